@@ -1,0 +1,30 @@
+// The small borderless window that stands on the screen while the pages fill.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class TfSplash {
+public:
+    TfSplash();
+    TfSplash(const TfSplash&) = delete;
+    TfSplash& operator=(const TfSplash&) = delete;
+    ~TfSplash();
+
+    HWND handle() const { return window_; }
+    // Shows Text (when not empty) at once, then lets pending messages run once
+    // so that the splash is painted before the long fill begins.
+    void SetStatusText(const std::string& text);
+
+private:
+    HWND window_ = nullptr;
+    HWND label_ = nullptr;
+    HFONT font_ = nullptr;
+};
+
+// The splash while it exists, else null.
+extern TfSplash* fSplash;
+
+// Runs every pending message once, as the splash and long tasks need.
+void ProcessPendingMessages();

@@ -1,0 +1,37 @@
+#include "inventory/InstalledPrograms.h"
+
+#include <windows.h>
+
+#include "platform/RegKey.h"
+
+const char* const kUninstallKeyPath = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+ListRows CollectInstalledPrograms()
+{
+    ListRows rows;
+    const RegKey uninstall = RegKey::open(HKEY_LOCAL_MACHINE, kUninstallKeyPath, KEY_ALL_ACCESS);
+    if (!uninstall.isOpen()) return rows;
+    for (const std::string& name : uninstall.subkeyNames()) {
+        const RegKey program = RegKey::open(uninstall.get(), name, KEY_ALL_ACCESS);
+        if (!program.isOpen()) continue;
+        // Only the presence of the two values counts, not that they hold text.
+        std::optional<std::string> displayName = program.tryReadText("DisplayName");
+        if (!displayName) continue;
+        std::optional<std::string> uninstallString = program.tryReadText("UninstallString");
+        if (!uninstallString) continue;
+        rows.push_back(ListRow{std::move(*displayName),
+                               program.readText("Publisher") + " " + program.readText("DisplayVersion"),
+                               std::move(*uninstallString), name});
+    }
+    return rows;
+}
+
+KeyDeletion ForceDeleteUninstallKey(const std::string& regKey)
+{
+    const RegKey uninstall = RegKey::open(HKEY_LOCAL_MACHINE, kUninstallKeyPath, KEY_ALL_ACCESS);
+    if (!uninstall.isOpen()) return KeyDeletion::UninstallKeyNotOpened;
+    // An empty or nested name would address the uninstall key itself or another
+    // program's key; subkey names never look like that, so refuse them.
+    if (regKey.empty() || regKey.find('\\') != std::string::npos) return KeyDeletion::Failed;
+    return DeleteRegistryTree(uninstall.get(), regKey) == ERROR_SUCCESS ? KeyDeletion::Deleted : KeyDeletion::Failed;
+}

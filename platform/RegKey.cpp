@@ -1,0 +1,186 @@
+#include "platform/RegKey.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::string_view stripBackslashes(std::string_view path)
+{
+    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    return path;
+}
+
+struct ValueData {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+};
+
+std::optional<ValueData> queryValue(HKEY key, const std::string& name)
+{
+    // Most values fit the first buffer, so one call usually reads them; the value
+    // may also grow between calls, hence the loop.
+    ValueData value;
+    value.bytes.resize(256);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        DWORD size = static_cast<DWORD>(value.bytes.size());
+        const LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &value.type, value.bytes.data(), &size);
+        if (rc == ERROR_SUCCESS) {
+            value.bytes.resize(size);
+            return value;
+        }
+        if (rc != ERROR_MORE_DATA) return std::nullopt;
+        value.bytes.resize(size > value.bytes.size() ? size + 2 : value.bytes.size() * 2);
+    }
+    return std::nullopt;
+}
+
+std::string valueAsText(const ValueData& value)
+{
+    const std::vector<BYTE>& bytes = value.bytes;
+    switch (value.type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ: {
+        // Stored text may or may not carry its terminating zero; stop at the first one.
+        std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const size_t zero = text.find('\0');
+        if (zero != std::string::npos) text.resize(zero);
+        return text;
+    }
+    case REG_DWORD:
+        if (bytes.size() >= 4) {
+            DWORD number = 0;
+            memcpy(&number, bytes.data(), 4);
+            return std::to_string(number);
+        }
+        return {};
+    case REG_QWORD:
+        if (bytes.size() >= 8) {
+            unsigned long long number = 0;
+            memcpy(&number, bytes.data(), 8);
+            return std::to_string(number);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+std::vector<std::string> enumerateNames(HKEY key, bool subkeys)
+{
+    std::vector<std::string> names;
+    if (!key) return names;
+    DWORD count = 0, maxLength = 0;
+    LONG rc = subkeys ? RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr)
+                      : RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                                         &maxLength, nullptr, nullptr, nullptr);
+    if (rc != ERROR_SUCCESS) return names;
+    std::vector<char> buffer(maxLength + 2);
+    names.reserve(count);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        rc = subkeys ? RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
+                     : RegEnumValueA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_MORE_DATA) {
+            // Longer than the key reported (it changed meanwhile): retry this index.
+            buffer.resize(buffer.size() * 2 + 256);
+            if (buffer.size() > (1u << 20)) break;
+            --index;
+            continue;
+        }
+        if (rc != ERROR_SUCCESS) break;
+        names.emplace_back(buffer.data(), length);
+    }
+    return names;
+}
+
+} // namespace
+
+RegKey::RegKey(RegKey&& other) noexcept
+    : key_(std::exchange(other.key_, nullptr)), error_(other.error_)
+{
+}
+
+RegKey& RegKey::operator=(RegKey&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        key_ = std::exchange(other.key_, nullptr);
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+RegKey::~RegKey() { close(); }
+
+void RegKey::close()
+{
+    if (key_) RegCloseKey(key_);
+    key_ = nullptr;
+}
+
+RegKey RegKey::open(HKEY root, std::string_view path, REGSAM access)
+{
+    HKEY key = nullptr;
+    const std::string subkey(stripBackslashes(path));
+    const LONG rc = RegOpenKeyExA(root, subkey.c_str(), 0, access, &key);
+    return rc == ERROR_SUCCESS ? RegKey(key, rc) : RegKey(nullptr, rc);
+}
+
+std::vector<std::string> RegKey::subkeyNames() const { return enumerateNames(key_, true); }
+
+std::vector<std::string> RegKey::valueNames() const { return enumerateNames(key_, false); }
+
+bool RegKey::hasValue(const std::string& name) const
+{
+    return key_ && RegQueryValueExA(key_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string RegKey::readText(const std::string& name) const { return tryReadText(name).value_or(std::string()); }
+
+std::optional<std::string> RegKey::tryReadText(const std::string& name) const
+{
+    if (!key_) return std::nullopt;
+    const std::optional<ValueData> value = queryValue(key_, name);
+    if (!value) return std::nullopt;
+    return valueAsText(*value);
+}
+
+std::optional<int32_t> RegKey::readInteger(const std::string& name) const
+{
+    if (!key_) return std::nullopt;
+    const std::optional<ValueData> value = queryValue(key_, name);
+    if (!value || value->type != REG_DWORD || value->bytes.size() < 4) return std::nullopt;
+    int32_t number = 0;
+    memcpy(&number, value->bytes.data(), 4);
+    return number;
+}
+
+LONG RegKey::deleteValue(const std::string& name) const
+{
+    if (!key_) return ERROR_INVALID_HANDLE;
+    return RegDeleteValueA(key_, name.c_str());
+}
+
+LONG DeleteRegistryTree(HKEY parent, const std::string& name)
+{
+    {
+        const RegKey key = RegKey::open(parent, name, KEY_ALL_ACCESS);
+        if (key.isOpen()) {
+            DWORD count = 0, maxLength = 0;
+            if (RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+                std::vector<char> buffer(maxLength + 2);
+                for (DWORD index = count; index-- > 0;) {
+                    DWORD length = static_cast<DWORD>(buffer.size());
+                    if (RegEnumKeyExA(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr,
+                                      nullptr) == ERROR_SUCCESS)
+                        DeleteRegistryTree(key.get(), std::string(buffer.data(), length));
+                }
+            }
+        }
+    }
+    return RegDeleteKeyA(parent, name.c_str());
+}

@@ -1,0 +1,60 @@
+// An open registry key that closes itself.
+//
+// Contracts shared by every collector that reads the registry:
+// - a missing value reads as the empty text;
+// - REG_SZ and REG_EXPAND_SZ read as stored (references are not expanded);
+// - REG_DWORD and REG_QWORD read as their unsigned decimal text (installers do
+//   write version numbers that way), any other type as the empty text.
+// Nothing here throws: a value of an unexpected type never ends a collector.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RegKey {
+public:
+    RegKey() = default;
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+    RegKey(RegKey&& other) noexcept;
+    RegKey& operator=(RegKey&& other) noexcept;
+    ~RegKey();
+
+    // Opens Path under Root without creating it; a leading or trailing backslash
+    // is ignored. The key is empty when the open fails (see lastError()).
+    static RegKey open(HKEY root, std::string_view path, REGSAM access);
+
+    bool isOpen() const { return key_ != nullptr; }
+    HKEY get() const { return key_; }
+    LONG lastError() const { return error_; }
+
+    std::vector<std::string> subkeyNames() const;
+    std::vector<std::string> valueNames() const;
+
+    // Names compare without regard to case, as the registry does.
+    bool hasValue(const std::string& name) const;
+    std::string readText(const std::string& name) const;
+    // The same, but nothing when the value does not exist at all.
+    std::optional<std::string> tryReadText(const std::string& name) const;
+    // A REG_DWORD as a signed 32-bit number; nothing for a missing value or another type.
+    std::optional<int32_t> readInteger(const std::string& name) const;
+
+    LONG deleteValue(const std::string& name) const;
+
+private:
+    explicit RegKey(HKEY key, LONG error) : key_(key), error_(error) {}
+    void close();
+
+    HKEY key_ = nullptr;
+    LONG error_ = ERROR_SUCCESS;
+};
+
+// Deletes Parent\Name with everything below it, depth first: subkeys are taken
+// from the last index down to 0; one whose name cannot be read is passed over.
+// Returns the result of deleting Name itself.
+LONG DeleteRegistryTree(HKEY parent, const std::string& name);

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one target: native | i686 | x86_64. Usage: scripts/build.sh TARGET [cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+target=${1:?target: native, i686 or x86_64}
+shift
+build="$root/build/$target"
+args=(-G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+case "$target" in
+  native) args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DWININFO_SANITIZE=ON -DWININFO_FUZZ=ON) ;;
+  i686) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
+  x86_64) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
+  *) echo "unknown target $target" >&2; exit 2 ;;
+esac
+if [ ! -f "$build/CMakeCache.txt" ]; then cmake "${args[@]}" "$@"; fi
+cmake --build "$build" -j "$(nproc)"

@@ -1,0 +1,43 @@
+// Every message box of the program goes through here: the four typed boxes
+// ("Warning", "Error", "Information", "Confirm"), the plain box and the
+// application's error box. Tests may answer boxes instead of the user.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+enum class MsgType { Warning, Error, Information, Confirmation };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+
+struct MessageRequest {
+    std::string text;
+    std::string caption;
+    UINT style = 0; // MB_* flags as MessageBoxA would get them
+};
+
+// Shows a typed box; returns the button pressed (IDOK, IDYES, IDNO, IDCANCEL, IDRETRY).
+int MessageDlg(std::string_view text, MsgType type, MsgButtons buttons);
+
+// A box with the application title as caption and an OK button.
+void ShowPlainMessage(std::string_view text);
+
+// The application's error box: the message with a full stop added where it has
+// none, titled with the application title.
+void ShowApplicationError(std::string_view message);
+std::string ApplicationErrorText(std::string_view message);
+
+// Replaces the real boxes while it lives; the responder returns the button pressed.
+using MessageResponder = std::function<int(const MessageRequest&)>;
+class ScopedMessageResponder {
+public:
+    explicit ScopedMessageResponder(MessageResponder responder);
+    ScopedMessageResponder(const ScopedMessageResponder&) = delete;
+    ScopedMessageResponder& operator=(const ScopedMessageResponder&) = delete;
+    ~ScopedMessageResponder();
+
+private:
+    MessageResponder previous_;
+};
