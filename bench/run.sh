@@ -21,8 +21,10 @@ if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; the
   target=x86_64 loader=/usr/lib/wine/wine64 view=/reg:64
 fi
 bin="$root/build/$target/bin"
+program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
+trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
 echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
-wineserver -p
+wineserver -p 2>/dev/null || true
 
 # 2,000 uninstall subkeys with the values installers usually write.
 reg_file="$prefix/drive_c/bench-uninstall.reg"
@@ -76,8 +78,6 @@ echo "Start to a filled, visible window:"
 # One wineserver per X server: the window part gets its own.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wineserver -p
   "$1" "$2" "$3" "$4" "$5"

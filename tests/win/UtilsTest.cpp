@@ -4,6 +4,7 @@
 #include "platform/FilePath.h"
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
+#include "sysinfo/SystemProbes.h"
 #include "tools/Utils.h"
 
 using namespace fixtures;
@@ -218,6 +219,25 @@ TEST(DriveReady, LettersAndRetries)
     ASSERT_EQ(boxes.boxes().size(), 2u) << "Retry asks again after another round";
     EXPECT_EQ(boxes.boxes()[0].text, "Drive Q: is NOT ready or accessible !");
     EXPECT_EQ(boxes.boxes()[0].style & MB_TYPEMASK, static_cast<UINT>(MB_RETRYCANCEL));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpecialFolders, SelectorsAndTheStartMenuDefault)
+{
+    const std::string startup = I_GetSpecialFolder(9);
+    EXPECT_NE(startup.find("Start Menu\\Programs\\StartUp"), std::string::npos) << startup;
+    const std::string startMenu = I_GetSpecialFolder(8);
+    ASSERT_FALSE(startMenu.empty());
+    EXPECT_EQ(I_GetSpecialFolder(99), startMenu);
+    EXPECT_EQ(I_GetSpecialFolder(-1), startMenu);
+    EXPECT_EQ(I_GetSpecialFolder(14), startMenu);
+    EXPECT_NE(I_GetSpecialFolder(11), I_GetSpecialFolder(13)) << "local and roaming application data differ";
+    EXPECT_FALSE(I_GetSpecialFolder(12).empty());
+    for (int selector : {1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13})
+        EXPECT_EQ(I_GetSpecialFolder(selector).substr(1, 2), ":\\") << selector;
 }
 
 } // namespace
