@@ -58,7 +58,7 @@ public:
     {
         const auto* bytes = static_cast<const unsigned char*>(data);
         const std::size_t overlap = std::min(n, bytes_.size() - position_);
-        std::memcpy(bytes_.data() + position_, bytes, overlap);
+        if (overlap > 0) std::memcpy(bytes_.data() + position_, bytes, overlap);
         bytes_.insert(bytes_.end(), bytes + overlap, bytes + n);
         position_ += n;
         return true;
