@@ -388,8 +388,8 @@ AddCommandRecord::AddCommandRecord(TZip& zip)
     r.recurse = static_cast<std::int16_t>(bit(2) ? -1 : 0);
     r.add = zipdll::kTrue;
     r.moveFiles = flag(bit(7));
-    r.freshen = flag(bit(1));
-    r.update = flag(!bit(1) && bit(0));
+    r.update = flag(bit(1));
+    r.freshen = flag(!bit(1) && bit(0));
     r.specCount = static_cast<std::int32_t>(specs_.size());
     r.archive = archive_.c_str();
     r.tempDir = tempDir_.c_str();

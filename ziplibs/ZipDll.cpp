@@ -147,15 +147,20 @@ void ArchiveUpdate::walkFolder(const std::string& folder, const std::string& pat
         return name == "." || name == ".." ||
                (!hiddenToo && (d.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)));
     };
+    // Sorted by name, so an archive's order does not depend on the file system's listing.
+    auto byName = [](const auto& a, const auto& b) { return _stricmp(a.first.c_str(), b.first.c_str()) < 0; };
+    std::vector<std::pair<std::string, WIN32_FIND_DATAA>> files;
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             if (!skip(data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                addSource(folder + "\\" + data.cFileName, data, root);
+                files.emplace_back(folder + "\\" + data.cFileName, data);
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
+    std::sort(files.begin(), files.end(), byName);
+    for (const auto& [path, found] : files) addSource(path, found, root);
     if (!recurse) return;
     find = FindFirstFileA((folder + "\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
@@ -166,6 +171,7 @@ void ArchiveUpdate::walkFolder(const std::string& folder, const std::string& pat
             subfolders.emplace_back(folder + "\\" + data.cFileName, data);
     } while (FindNextFileA(find, &data));
     FindClose(find);
+    std::sort(subfolders.begin(), subfolders.end(), byName);
     for (const auto& [path, found] : subfolders) {
         addSource(path, found, root);
         walkFolder(path, pattern, root, recurse);

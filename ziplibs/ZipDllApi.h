@@ -110,8 +110,8 @@ struct AddCommand {
     Bool32 add;               // 80: add to (or create) the archive
     Bool32 moveFiles;         // 84: delete the files once the archive holds them
     std::int32_t reserved88[2];
-    Bool32 freshen;           // 96: only replace entries whose file is newer
-    Bool32 update;            // 100: add new files, replace entries only when the file is newer
+    Bool32 update;            // 96: add new files, replace entries only when the file is newer
+    Bool32 freshen;           // 100: only replace entries whose file is newer, add none
     std::int32_t reserved104[4];
     std::int32_t specCount;   // 120
     const char* archive;      // 124
@@ -174,7 +174,7 @@ static_assert(offsetof(AddCommand, caller) == 4 && offsetof(AddCommand, version)
               offsetof(AddCommand, progress) == 56 && offsetof(AddCommand, level) == 60 &&
               offsetof(AddCommand, namesOnly) == 72 && offsetof(AddCommand, recurse) == 76 &&
               offsetof(AddCommand, add) == 80 && offsetof(AddCommand, moveFiles) == 84 &&
-              offsetof(AddCommand, freshen) == 96 && offsetof(AddCommand, update) == 100 &&
+              offsetof(AddCommand, update) == 96 && offsetof(AddCommand, freshen) == 100 &&
               offsetof(AddCommand, specCount) == 120 && offsetof(AddCommand, archive) == 124 &&
               offsetof(AddCommand, tempDir) == 128 && offsetof(AddCommand, comment) == 132 &&
               offsetof(AddCommand, specs) == 140 && offsetof(AddCommand, recordCheck) == 212);

@@ -116,8 +116,8 @@ int main()
             }
     make("tree-password.zip", 6, "tree pass", ours + "\\src\\tree", true,
          {{"tree/", ""},
-          {"tree/notes.txt", "src/tree/notes.txt"},
           {"tree/noise.bin", "src/tree/noise.bin"},
+          {"tree/notes.txt", "src/tree/notes.txt"},
           {"tree/deeper/", ""},
           {"tree/deeper/small.txt", "src/tree/deeper/small.txt"}});
     FreeLibrary(zipDll);

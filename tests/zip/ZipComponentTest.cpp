@@ -2,8 +2,10 @@
 // the callback by code, the progress windows and the library loading.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <optional>
 
 #include "WinTestUtil.h"
@@ -276,11 +278,13 @@ TEST_F(ZipComponent, CallbackCodesDriveTheProgressWindow)
     EXPECT_EQ(seen[0].label, "first.txt");
     EXPECT_EQ(seen[0].bytes, 600);
     EXPECT_EQ(seen[0].total, 1000);
-    EXPECT_EQ(seen[0].position, 65535 * 600 / 1000);
+    // The bar moves after the event: each event sees the position of the progress before it.
+    EXPECT_EQ(seen[0].position, 0);
     EXPECT_EQ(seen[0].maximum, 65535);
     EXPECT_TRUE(seen[0].visible);
     EXPECT_EQ(seen[1].label, "second.txt");
-    EXPECT_EQ(seen[1].position, 65535);
+    EXPECT_EQ(seen[1].position, 65535 * 600 / 1000);
+    EXPECT_EQ(SendMessageA(zip.ProgressBar(), PBM_GETPOS, 0, 0), 65535);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(IsWindowVisible(zip.ProgressWindow()));
     EXPECT_EQ(windowText(zip.ProgressWindow()), ApplicationTitle());

@@ -2,6 +2,7 @@
 // updates, testing, cancelling, bad input, and extraction that stays in its folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 #include "WinTestUtil.h"

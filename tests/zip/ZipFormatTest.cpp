@@ -371,7 +371,9 @@ TEST(ZipFormat, ExtractionPathsStayBelowTheBase)
         std::string path;
         const bool ok = SafeRelativePath(c.name, path);
         EXPECT_EQ(ok, c.path != nullptr) << c.name;
-        if (c.path && ok) EXPECT_EQ(path, c.path) << c.name;
+        if (c.path && ok) {
+            EXPECT_EQ(path, c.path) << c.name;
+        }
     }
 }
 

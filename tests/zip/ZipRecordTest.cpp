@@ -53,7 +53,9 @@ void expectRestZero(const std::vector<unsigned char>& bytes, const std::vector<F
     for (const Field& f : fields)
         for (std::size_t i = 0; i < f.width; ++i) named.insert(f.offset + i);
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!named.count(i)) EXPECT_EQ(bytes[i], 0) << "byte " << i;
+        if (!named.count(i)) {
+            EXPECT_EQ(bytes[i], 0) << "byte " << i;
+        }
 }
 
 class ZipRecord : public testing::Test {
@@ -97,7 +99,7 @@ TEST_F(ZipRecord, AddRecordByOptions)
                 {field(r, r.version, 8), 160},
                 {field(r, r.callback, 12), addressOf(reinterpret_cast<const void*>(&ZipCallback))},
                 {field(r, r.trace, 16), 0},
-                {field(r, r.password, 20), pw ? addressOf(zip_.ZipPassword().c_str()) : 0},
+                {field(r, r.password, 20), pw ? -2 : 0},
                 {field(r, r.encrypt, 28), pw ? -1 : 0},
                 {field(r, r.includeHidden, 32), c.at32},
                 {field(r, r.noFolderEntries, 44), c.at44},
@@ -107,8 +109,8 @@ TEST_F(ZipRecord, AddRecordByOptions)
                 {field(r, r.recurse, 76), c.at76},
                 {field(r, r.add, 80), -1},
                 {field(r, r.moveFiles, 84), c.at84},
-                {field(r, r.freshen, 96), c.at96},
-                {field(r, r.update, 100), c.at100},
+                {field(r, r.update, 96), c.at96},
+                {field(r, r.freshen, 100), c.at100},
                 {field(r, r.specCount, 120), 2},
                 {field(r, r.archive, 124), -2},
                 {field(r, r.tempDir, 128), -2},
@@ -119,7 +121,9 @@ TEST_F(ZipRecord, AddRecordByOptions)
             std::vector<Field> fields;
             for (const auto& [f, value] : expected) {
                 fields.push_back(f);
-                if (value != -2) EXPECT_EQ(valueAt(bytes, f), value) << "offset " << f.offset32;
+                if (value != -2) {
+                    EXPECT_EQ(valueAt(bytes, f), value) << "offset " << f.offset32;
+                }
             }
             EXPECT_STREQ(r.password ? r.password : "", password);
             EXPECT_EQ(std::string(r.archive), zip_.ZipFileName());
@@ -140,7 +144,9 @@ TEST_F(ZipRecord, AddRecordByOptions)
                 std::vector<Field> fileFields;
                 for (const auto& [ff, value] : fileExpected) {
                     fileFields.push_back(ff);
-                    if (value != -2) EXPECT_EQ(valueAt(fb, ff), value) << "file offset " << ff.offset32;
+                    if (value != -2) {
+                        EXPECT_EQ(valueAt(fb, ff), value) << "file offset " << ff.offset32;
+                    }
                 }
                 EXPECT_EQ(std::string(f.spec), zip_.FileSpecs[i]);
                 EXPECT_STREQ(f.rootDir, "");
@@ -195,7 +201,9 @@ TEST_F(ZipRecord, TestRecordByOptions)
             std::vector<Field> fields;
             for (const auto& [f, value] : expected) {
                 fields.push_back(f);
-                if (value != -2) EXPECT_EQ(valueAt(bytes, f), value) << "offset " << f.offset32;
+                if (value != -2) {
+                    EXPECT_EQ(valueAt(bytes, f), value) << "offset " << f.offset32;
+                }
             }
             EXPECT_STREQ(r.password ? r.password : "", password);
             EXPECT_EQ(std::string(r.baseDir), dir_ + "\\");
