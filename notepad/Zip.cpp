@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -510,7 +511,9 @@ int TZip::HandleCallback(zipdll::CallbackRecord& record)
         if (OnZEDProgressEvent) OnZEDProgressEvent(this, currentFile_, byteTotal_, batchTotal_);
         if (progressBar_)
             SendMessageA(progressBar_, PBM_SETPOS,
-                         static_cast<WPARAM>(std::min<double>(kProgressMax, static_cast<double>(byteTotal_) * scale_)), 0);
+                         static_cast<WPARAM>(std::min<long long>(
+                             kProgressMax, std::llround(static_cast<double>(byteTotal_) * scale_))),
+                         0);
         break;
     case zipdll::kEndBatch:
         if (OnZEDEndBatchEvent) OnZEDEndBatchEvent(this, batchCount_ - record.number, batchCount_, batchTotal_);

@@ -7,6 +7,11 @@
 
 namespace {
 
+void CALLBACK cancelExport(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (TfMakeTZip* form = CurrentMakeTZip()) form->Zip1.Cancel();
+}
+
 class ZipExport : public testing::Test {
 protected:
     void SetUp() override
@@ -102,9 +107,7 @@ TEST_F(ZipExport, MissingInputOrReadOnlyTargetKeepTheOldArchive)
 TEST_F(ZipExport, CancelledAddLeavesNoArchive)
 {
     ziptest::WriteFile(report_, ziptest::TextData(24 << 20, 12));
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (TfMakeTZip* form = CurrentMakeTZip()) form->Zip1.Cancel();
-    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, cancelExport);
     EXPECT_FALSE(I_MakeZipFile(zipName_, report_, false, "pw"));
     KillTimer(nullptr, timer);
     EXPECT_FALSE(ziptest::Exists(zipName_));
