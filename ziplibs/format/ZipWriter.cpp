@@ -76,8 +76,11 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
     bool deflated = false;
     if (options.level > 0 && size > 0) {
         z_stream z{};
-        if (deflateInit2(&z, options.level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&z, options.level, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
             return EncodeStatus::WriteError;
+        // The common level 6 searches a little longer than zlib's own 6, so that its
+        // archives are no larger than those of other ZIP programs at that level.
+        if (options.level == 6) deflateTune(&z, 16, 32, 258, 512);
         struct DeflateEnd {
             z_stream* z;
             ~DeflateEnd() { deflateEnd(z); }
