@@ -15,6 +15,8 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ziplibs/WinFiles.h"
@@ -62,11 +64,11 @@ std::string fullPath(const std::string& path)
     return out.empty() ? path : out;
 }
 
-bool sameTextIgnoringCase(std::string_view a, std::string_view b)
+// Entry names compare without regard to case, as the file system does.
+std::string nameKey(std::string name)
 {
-    if (a.size() != b.size()) return false;
-    return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
+    if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+    return name;
 }
 
 zipfmt::DosTime dosTimeOf(const FILETIME& utc)
@@ -213,11 +215,9 @@ bool ArchiveUpdate::collect()
         if (!collectSpec(cmd_.specs[i])) return false;
     // One entry per name: the first specification that gives it wins.
     std::vector<SourceFile> unique;
-    for (SourceFile& s : sources_) {
-        const bool seen = std::any_of(unique.begin(), unique.end(),
-                                      [&](const SourceFile& u) { return sameTextIgnoringCase(u.entryName, s.entryName); });
-        if (!seen) unique.push_back(std::move(s));
-    }
+    std::unordered_set<std::string> seen;
+    for (SourceFile& s : sources_)
+        if (seen.insert(nameKey(s.entryName)).second) unique.push_back(std::move(s));
     sources_ = std::move(unique);
     for (const SourceFile& s : sources_)
         if (s.size > zipfmt::kMaxEntrySize)
@@ -272,19 +272,20 @@ int ArchiveUpdate::write()
             return error(zipdll::kErrorFormat, "\"" + archive_ + "\" " + why + "."), 0;
     }
     std::vector<bool> keep(oldDir.entries.size(), true);
+    std::unordered_map<std::string, std::size_t> oldByName;
+    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) oldByName.emplace(nameKey(oldDir.entries[i].name), i);
     std::vector<SourceFile> jobs;
     for (SourceFile& s : sources_) {
         const zipfmt::DosTime stamp = dosTimeOf(s.lastWrite);
-        auto existing = std::find_if(oldDir.entries.begin(), oldDir.entries.end(), [&](const zipfmt::ArchiveEntry& e) {
-            return sameTextIgnoringCase(e.name, s.entryName);
-        });
-        if (existing == oldDir.entries.end()) {
+        const auto existing = oldByName.find(nameKey(s.entryName));
+        if (existing == oldByName.end()) {
             if (!cmd_.freshen) jobs.push_back(std::move(s));
             continue;
         }
-        const bool newer = dosStamp(stamp) > dosStamp({existing->header.time, existing->header.date});
+        const zipfmt::ArchiveEntry& previous = oldDir.entries[existing->second];
+        const bool newer = dosStamp(stamp) > dosStamp({previous.header.time, previous.header.date});
         if ((cmd_.freshen || cmd_.update) && !newer) continue;
-        keep[static_cast<std::size_t>(existing - oldDir.entries.begin())] = false;
+        keep[existing->second] = false;
         jobs.push_back(std::move(s));
     }
     if (jobs.empty()) {
@@ -435,6 +436,7 @@ int ArchiveUpdate::write()
                        0;
         }
         if (channel_.cancelled()) return 0;
+        if (cmd_.trace) channel_.send(zipdll::kMessageLine, 0, "added: " + s.shownName);
         ++added;
     }
 

@@ -115,7 +115,7 @@ struct AddCommand {
     std::int32_t reserved104[4];
     std::int32_t specCount;   // 120
     const char* archive;      // 124
-    const char* tempDir;      // 128
+    const char* tempDir;      // 128: not needed: the new archive is written beside the old one
     const char* comment;      // 132: archive comment (OEM code page), or null
     std::int32_t reserved136;
     const AddFileSpec* specs; // 140
