@@ -111,12 +111,13 @@ TfMakeTZip::TfMakeTZip()
     SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
     panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 40, kClientWidth - 16, 66,
                              window_, nullptr, instance, nullptr);
-    StatusBar1 = CreateWindowExA(0, "STATIC", "Progress Status", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX |
-                                                                     SS_PATHELLIPSIS,
-                                 16, 48, kClientWidth - 32, 18, window_, nullptr, instance, nullptr);
+    // The status label and the bar sit on the panel.
+    StatusBar1 = CreateWindowExA(0, "STATIC", "Progress Status",
+                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 8, 6,
+                                 kClientWidth - 32, 18, panel_, nullptr, instance, nullptr);
     SendMessageA(StatusBar1, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    ProgressBar1 = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 16, 74, kClientWidth - 32, 20,
-                                   window_, nullptr, instance, nullptr);
+    ProgressBar1 = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 32, kClientWidth - 32, 20,
+                                   panel_, nullptr, instance, nullptr);
     SendMessageA(ProgressBar1, PBM_SETRANGE32, 0, 100);
     SendMessageA(ProgressBar1, PBM_SETSTEP, 10, 0);
 

@@ -213,7 +213,7 @@ bool ArchiveUpdate::collect()
 {
     for (int i = 0; i < cmd_.specCount; ++i)
         if (!collectSpec(cmd_.specs[i])) return false;
-    // One entry per name: the first specification that gives it wins.
+    // One entry per name: the first file pattern that gives it wins.
     std::vector<SourceFile> unique;
     std::unordered_set<std::string> seen;
     for (SourceFile& s : sources_)

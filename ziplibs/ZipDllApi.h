@@ -75,7 +75,7 @@ struct CallbackRecord {
 
 using Callback = int(ZIPDLL_CALL*)(CallbackRecord* record);
 
-// One specification of files to add: a file, a folder, or a folder with a pattern.
+// What to add: a file, a folder, or a folder with a file pattern.
 struct AddFileSpec {
     const char* spec;           // 0
     std::int32_t reserved4[2];  // 4
@@ -123,7 +123,7 @@ struct AddCommand {
     std::int32_t recordCheck; // 212: kRecordCheck
 };
 
-// One specification of entries to test or extract: a name with * and ? wildcards.
+// Which entries to test or extract: a name with * and ? wildcards.
 struct TestFileSpec {
     const char* spec; // 0
     std::int32_t reserved4[17];

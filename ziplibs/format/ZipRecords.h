@@ -120,7 +120,7 @@ struct DosTime {
 // Fields outside the MS-DOS range are clamped (years 1980 to 2107).
 DosTime MakeDosTime(int year, int month, int day, int hour, int minute, int second);
 
-// Case-insensitive (ASCII) match with * and ?, as entry specifications use them.
+// Case-insensitive (ASCII) match with * and ?, as entry patterns use them.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 } // namespace zipfmt
