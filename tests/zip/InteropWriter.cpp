@@ -63,6 +63,7 @@ int main()
         {"tree\\notes.txt", ziptest::TextData(70000, 4)},
         {"tree\\noise.bin", ziptest::NoiseData(90000, 5)},
         {"tree\\deeper\\small.txt", "small"},
+        {"Bericht-\xe4\xdf.txt", "names outside ASCII go in the OEM code page"},
     };
     for (const auto& s : sources) ziptest::WriteFile(ours + "\\src\\" + s.name, s.data);
 
@@ -120,8 +121,11 @@ int main()
           {"tree/notes.txt", "src/tree/notes.txt"},
           {"tree/deeper/", ""},
           {"tree/deeper/small.txt", "src/tree/deeper/small.txt"}});
+    // A name outside ASCII (ANSI code page 1252 here): stored in the OEM code page, which readers assume.
+    make("oem-name.zip", 6, "", ours + "\\src\\Bericht-\xe4\xdf.txt", false,
+         {{"Bericht-\xe4\xdf.txt", "src/Bericht-\xe4\xdf.txt"}});
     FreeLibrary(zipDll);
     FreeLibrary(unzDll);
-    std::printf("%d passed, %d failed\n", 13 - failures, failures);
+    std::printf("%d passed, %d failed\n", 14 - failures, failures);
     return failures == 0 ? 0 : 1;
 }

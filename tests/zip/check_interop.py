@@ -10,7 +10,8 @@ import zipfile
 
 root = os.path.join(sys.argv[1], "ours")
 archives = collections.OrderedDict()
-with open(os.path.join(root, "manifest.txt"), encoding="latin-1") as manifest:
+# The manifest is in the Windows ANSI code page (1252), the names in the archive in the OEM one.
+with open(os.path.join(root, "manifest.txt"), encoding="cp1252") as manifest:
     for line in manifest:
         name, password, entry, source = line.rstrip("\n").split("\t")
         archives.setdefault((name, password), []).append((entry, source))
@@ -27,9 +28,9 @@ def check(ok, what):
 for (name, password), entries in archives.items():
     path = os.path.join(root, name)
     pw = ["-P", password] if password else []
-    unzip = subprocess.run(["unzip", "-t"] + pw + [path], capture_output=True, text=True)
+    unzip = subprocess.run(["unzip", "-t"] + pw + [path], capture_output=True, text=True, errors="replace")
     check(unzip.returncode == 0 and "No errors detected" in unzip.stdout, f"unzip -t {name}: {unzip.stdout}{unzip.stderr}")
-    seven = subprocess.run(["7z", "t", "-p" + password, path], capture_output=True, text=True)
+    seven = subprocess.run(["7z", "t", "-p" + password, path], capture_output=True, text=True, errors="replace")
     check(seven.returncode == 0 and "Everything is Ok" in seven.stdout, f"7z t {name}: {seven.stdout}{seven.stderr}")
     try:
         with zipfile.ZipFile(path) as z:
