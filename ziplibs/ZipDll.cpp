@@ -338,8 +338,9 @@ int ArchiveUpdate::write()
     std::condition_variable changed;
     std::atomic<bool> stop{false};
     std::size_t nextJob = 0, written = 0;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t window = 2 * cores + 2;
+    // Few workers and a short window: compressed files wait in memory, and a 32-bit process has little of it.
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const std::size_t window = cores + 2;
     auto small = [&](std::size_t i) { return !jobs[i].folder && jobs[i].size <= kParallelLimit; };
     auto worker = [&] {
         for (;;) {
