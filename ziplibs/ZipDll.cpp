@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -410,7 +411,13 @@ int ArchiveUpdate::write()
             Encoded result;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return slots[i].ready; });
+                while (!changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return slots[i].ready; })) {
+                    // Still compressing: let the caller's window run, and hear a cancel.
+                    lock.unlock();
+                    const bool goOn = channel_.send(zipdll::kMessageLine, 0, "");
+                    lock.lock();
+                    if (!goOn) return 0;
+                }
                 result = std::move(slots[i]);
                 written = i + 1;
             }

@@ -37,7 +37,7 @@ enum CallbackCode : std::int32_t {
     kFileBegin = 1,       // text: the entry's name; number: its size (in batch units)
     kProgress = 2,        // number: bytes done since the last progress call (in batch units)
     kEndBatch = 3,        // number: entries processed
-    kMessageLine = 4,     // text: a trace line (only when the trace switch is on)
+    kMessageLine = 4,     // text: a trace line (trace switch on), or empty while the library is busy
     kBatchFileCount = 5,  // number: entries in the batch
     kBatchStart = 6,      // number: the batch's total size (in batch units)
     kPasswordRequest = 8, // text: entry name in, password out; number: attempts left; flag: 1 = answered
