@@ -108,21 +108,26 @@ TEST_F(ZipLibraries, CancelLeavesTheArchiveAsItWas)
 {
     ziptest::WriteFile(dir_ + "\\keep.txt", "kept");
     ziptest::WriteFile(dir_ + "\\big.txt", ziptest::TextData(6 << 20, 5));
+    for (int i = 0; i < 4; ++i) ziptest::WriteFile(dir_ + "\\part" + std::to_string(i) + ".txt", ziptest::TextData(2 << 20, i));
     TZip zip;
     zip.SetZipFileName(archive_);
     zip.FileSpecs = {dir_ + "\\keep.txt"};
     ASSERT_EQ(zip.AddFiles(), 1);
     const std::string before = ziptest::ReadFile(archive_);
-    int progress = 0;
-    zip.OnZEDProgressEvent = [&](TZip* sender, const std::string&, std::int64_t, std::int64_t) {
-        if (++progress == 2) sender->Cancel();
-    };
-    zip.FileSpecs = {dir_ + "\\big.txt"};
-    EXPECT_EQ(zip.AddFiles(), 0);
-    EXPECT_TRUE(zip.Cancelled());
-    EXPECT_EQ(progress, 2);
-    EXPECT_EQ(ziptest::ReadFile(archive_), before);
-    // Nothing is left behind beside the archive or in the temporary folder.
+    // One large file is compressed while it is written; several small ones by workers ahead of the writer.
+    for (const std::string& spec : {dir_ + "\\big.txt", dir_ + "\\part*.txt"}) {
+        SCOPED_TRACE(spec);
+        int progress = 0;
+        zip.OnZEDProgressEvent = [&](TZip* sender, const std::string&, std::int64_t, std::int64_t) {
+            if (++progress == 2) sender->Cancel();
+        };
+        zip.FileSpecs = {spec};
+        EXPECT_EQ(zip.AddFiles(), 0);
+        EXPECT_TRUE(zip.Cancelled());
+        EXPECT_EQ(progress, 2);
+        EXPECT_EQ(ziptest::ReadFile(archive_), before);
+    }
+    // Nothing is left behind beside the archive.
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((dir_ + "\\*.tmp").c_str(), &data);
     EXPECT_EQ(find, INVALID_HANDLE_VALUE);
