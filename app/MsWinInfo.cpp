@@ -220,7 +220,8 @@ void TfMsWinInfo::addPanel(int page, const char* text)
 {
     RECT client;
     GetClientRect(pages_[page], &client);
-    panels_[page] = addControl(pages_[page], "EDIT", text, ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 0,
+    // Clipping siblings keeps the panel from painting over controls placed on it.
+    panels_[page] = addControl(pages_[page], "EDIT", text, WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 0,
                                client.right, kPanelHeight, ctl::FirstPanel + page, font_);
 }
 
@@ -529,9 +530,15 @@ void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
 }
 
-LRESULT TfMsWinInfo::onControlColor(HDC dc, HWND control)
+LRESULT TfMsWinInfo::onControlColor(UINT message, HDC dc, HWND control)
 {
     const int id = GetDlgCtrlID(control);
+    if (message == WM_CTLCOLOREDIT) {
+        // Edits the user types into keep the ordinary window colours.
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
     if (id >= ctl::FirstPanel && id < ctl::FirstPanel + kPageCount) {
         SetTextColor(dc, RGB(255, 255, 255));
         SetBkColor(dc, RGB(128, 128, 128));
@@ -563,7 +570,7 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        return onControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        return onControlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SETCURSOR:
         if (BusyCursor::active()) {
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -619,9 +626,11 @@ LRESULT CALLBACK TfMsWinInfo::pageProc(HWND window, UINT message, WPARAM wParam,
     }
 }
 
-void I_ShowWinInfo()
+void I_ShowWinInfo() { ShowWinInfo(Collectors::Default()); }
+
+void ShowWinInfo(Collectors collectors)
 {
-    TfMsWinInfo form;
+    TfMsWinInfo form(std::move(collectors));
     // The first fill runs before the window shows: an error in it is shown the
     // same way as during a Refresh, and the window still opens.
     try {

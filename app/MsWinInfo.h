@@ -77,7 +77,7 @@ private:
     void onCommand(int id);
     void onNotify(const NMHDR& header);
     void onContextMenu(HWND source, POINT screen);
-    LRESULT onControlColor(HDC dc, HWND control);
+    LRESULT onControlColor(UINT message, HDC dc, HWND control);
 
     void createFonts();
     void createPageControl();
@@ -120,3 +120,5 @@ private:
 
 // Creates the main window, fills it, shows it modally and destroys it.
 void I_ShowWinInfo();
+// The same with the given collectors.
+void ShowWinInfo(Collectors collectors);

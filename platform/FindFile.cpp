@@ -1,13 +1,17 @@
 #include "platform/FindFile.h"
 
-#include <cstring>
+#include <cwchar>
 
-FindFile::FindFile(const std::string& mask) { find_ = FindFirstFileA(mask.c_str(), &data_); }
+#include "platform/FilePath.h"
+
+FindFile::FindFile(const std::string& mask) { find_ = FindFirstFileW(WideFilePath(mask).c_str(), &data_); }
 
 FindFile::~FindFile()
 {
     if (find_ != INVALID_HANDLE_VALUE) FindClose(find_);
 }
+
+std::string FindFile::name() const { return AnsiText(data_.cFileName); }
 
 bool FindFile::advance()
 {
@@ -16,13 +20,13 @@ bool FindFile::advance()
         first_ = false;
         return true;
     }
-    return FindNextFileA(find_, &data_) != FALSE;
+    return FindNextFileW(find_, &data_) != FALSE;
 }
 
 bool FindFile::next()
 {
     while (advance()) {
-        if (std::strcmp(data_.cFileName, ".") != 0 && std::strcmp(data_.cFileName, "..") != 0) return true;
+        if (std::wcscmp(data_.cFileName, L".") != 0 && std::wcscmp(data_.cFileName, L"..") != 0) return true;
     }
     return false;
 }

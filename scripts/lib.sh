@@ -36,6 +36,8 @@ make_prefix_template() {
   WINEPREFIX="$prefix_template" wineboot -i >/dev/null 2>&1 </dev/null || true
   # Without a window manager under Xvfb, unmanaged windows close at once.
   WINEPREFIX="$prefix_template" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  # The info-tip colour of a standard Windows installation (wine's theme makes it white).
+  WINEPREFIX="$prefix_template" wine reg add 'HKCU\Control Panel\Colors' /v InfoWindow /d '255 255 225' /f >/dev/null 2>&1 </dev/null
   WINEPREFIX="$prefix_template" wineserver -w
   [ -f "$prefix_template/system.reg" ] || { echo "wineboot failed to create a prefix" >&2; return 1; }
   touch "$prefix_template/.ready"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "platform/FilePath.h"
 #include "platform/FindFile.h"
 #include "platform/UniqueHandle.h"
 #include "tools/CommandLine.h"
@@ -60,13 +61,13 @@ void walkFolders(const std::string& mask, bool recurse, const bool& stop, FileVi
     if (stop) return;
     std::string folder, pattern;
     splitMask(mask, folder, pattern);
-    for (FindFile find(PathForFileApi(mask)); find.next();) {
+    for (FindFile find(mask); find.next();) {
         if (find.isDirectory()) continue;
         visitFile(joinPath(folder, find.name()));
         if (stop) return;
     }
     if (!recurse) return;
-    for (FindFile find(PathForFileApi(joinPath(folder, "*.*"))); find.next();) {
+    for (FindFile find(joinPath(folder, "*.*")); find.next();) {
         if (!find.isDirectory()) continue;
         walkFolders(joinPath(joinPath(folder, find.name()), pattern), recurse, stop, visitFile);
         if (stop) return;
@@ -74,14 +75,6 @@ void walkFolders(const std::string& mask, bool recurse, const bool& stop, FileVi
 }
 
 } // namespace
-
-std::string PathForFileApi(const std::string& path)
-{
-    // Drive paths past MAX_PATH need the extended-length prefix to be found at all.
-    if (path.size() >= MAX_PATH - 12 && path.size() >= 3 && path[1] == ':' && path[2] == '\\')
-        return "\\\\?\\" + path;
-    return path;
-}
 
 bool ApplyRegionalSettings(FormatSettings settings)
 {
@@ -102,12 +95,11 @@ bool I_Confirm(std::string_view message)
 
 bool I_FileExists(const std::string& fileName, bool showMessage)
 {
-    const std::string apiName = PathForFileApi(fileName);
-    const DWORD attributes = GetFileAttributesA(apiName.c_str());
+    const DWORD attributes = GetFileAttributesW(WideFilePath(fileName).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
     // Some files (in use by the system, for one) deny the attribute query but still list.
     if (!fileName.empty()) {
-        FindFile find(apiName);
+        FindFile find(fileName);
         if (find.next() && !find.isDirectory() && !find.isVolumeLabel()) return true;
     }
     if (showMessage) MessageDlg("File does NOT Exists !\r\n" + UpperText(fileName), MsgType::Error, MsgButtons::Ok);
@@ -117,7 +109,7 @@ bool I_FileExists(const std::string& fileName, bool showMessage)
 bool I_FileInUse(const std::string& fileName)
 {
     if (!I_FileExists(fileName, false)) return false;
-    UniqueHandle file(CreateFileA(PathForFileApi(fileName).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    UniqueHandle file(CreateFileW(WideFilePath(fileName).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return !file.valid();
 }
@@ -179,7 +171,7 @@ bool I_DeleteFile(const std::string& fileName, bool confirm, bool showError)
     const std::string name = UpperText(fileName);
     if (confirm && (!I_Confirm("DELETE File " + name + " ?") || !I_Confirm("Are you sure to DELETE " + name + " ?")))
         return false;
-    const bool deleted = DeleteFileA(PathForFileApi(fileName).c_str()) != FALSE;
+    const bool deleted = DeleteFileW(WideFilePath(fileName).c_str()) != FALSE;
     if (!deleted && showError) MessageDlg("ERROR Delete File !\r\n" + name, MsgType::Error, MsgButtons::Ok);
     return deleted;
 }

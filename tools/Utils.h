@@ -40,6 +40,3 @@ int I_WinExecAndWait32(const std::string& commandLine, int showWindow);
 
 // The system's message text for an error code, without trailing line breaks and full stops.
 std::string SysErrorMessage(unsigned long code);
-
-// A path the ANSI file functions accept even beyond MAX_PATH characters.
-std::string PathForFileApi(const std::string& path);

@@ -1,0 +1,430 @@
+#include "tests/gui/Driver.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/ControlIds.h"
+#include "tests/gui/Png.h"
+#include "tests/support/Fixtures.h"
+
+namespace gui {
+
+namespace {
+
+constexpr size_t kTextSize = 4096;
+
+// Memory in the program under test, for messages whose arguments point to memory.
+class RemoteBlock {
+public:
+    RemoteBlock(HANDLE process, size_t size) : process_(process), size_(size)
+    {
+        address_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    RemoteBlock(const RemoteBlock&) = delete;
+    RemoteBlock& operator=(const RemoteBlock&) = delete;
+    ~RemoteBlock()
+    {
+        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    }
+    char* address() const { return static_cast<char*>(address_); }
+    void write(size_t offset, const void* data, size_t size) const
+    {
+        WriteProcessMemory(process_, address() + offset, data, size, nullptr);
+    }
+    void read(size_t offset, void* data, size_t size) const
+    {
+        ReadProcessMemory(process_, address() + offset, data, size, nullptr);
+    }
+    std::string readText(size_t offset) const
+    {
+        std::vector<char> text(size_ - offset + 1, '\0');
+        read(offset, text.data(), size_ - offset);
+        return text.data();
+    }
+
+private:
+    HANDLE process_;
+    size_t size_;
+    void* address_ = nullptr;
+};
+
+struct FindContext {
+    DWORD processId;
+    const char* className;
+    std::string caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findTopLevel(HWND window, LPARAM param)
+{
+    auto* context = reinterpret_cast<FindContext*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != context->processId || !IsWindowVisible(window)) return TRUE;
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, context->className) != 0) return TRUE;
+    if (!context->caption.empty()) {
+        char caption[256] = {};
+        GetWindowTextA(window, caption, sizeof caption);
+        if (context->caption != caption) return TRUE;
+    }
+    context->found = window;
+    return FALSE;
+}
+
+HWND findWindowOf(DWORD processId, const char* className, const std::string& caption = "")
+{
+    FindContext context{processId, className, caption};
+    EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
+struct ChildById {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findChild(HWND window, LPARAM param)
+{
+    auto* context = reinterpret_cast<ChildById*>(param);
+    if (GetDlgCtrlID(window) == context->id) {
+        context->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LPARAM point(int x, int y) { return MAKELPARAM(x, y); }
+
+} // namespace
+
+std::string ScreenshotFolder()
+{
+    const std::string folder = fixtures::ExeDir() + "\\..\\screenshots";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+ProgramUnderTest::ProgramUnderTest(const std::string& exePath)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string line = "\"" + exePath + "\"";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << exePath;
+        return;
+    }
+    process_.reset(info.hProcess);
+    CloseHandle(info.hThread);
+    processId_ = info.dwProcessId;
+    const DWORD start = GetTickCount();
+    while (!main_ && GetTickCount() - start < 60000 && running()) {
+        main_ = findWindowOf(processId_, WININFO_MAIN_CLASS);
+        if (!main_) Sleep(50);
+    }
+    if (!main_) ADD_FAILURE() << "the main window did not appear";
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (!running()) return;
+    // Leftover boxes of a failed test would keep the program from closing.
+    for (int i = 0; i < 10 && messageBoxOpen(); ++i) {
+        const MessageBoxInfo box = waitForMessageBox("", 1000);
+        if (box.window) PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0);
+        Sleep(200);
+    }
+    if (close() < 0 && process_.valid()) TerminateProcess(process_.get(), 1);
+}
+
+bool ProgramUnderTest::running() const
+{
+    return process_.valid() && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+int ProgramUnderTest::waitForExit(DWORD timeoutMs)
+{
+    if (!process_.valid() || WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    return static_cast<int>(code);
+}
+
+int ProgramUnderTest::close()
+{
+    if (running() && main_) PostMessageA(main_, WM_CLOSE, 0, 0);
+    return waitForExit();
+}
+
+HWND ProgramUnderTest::control(int id) const
+{
+    ChildById context{id};
+    EnumChildWindows(main_, findChild, reinterpret_cast<LPARAM>(&context));
+    return context.found;
+}
+
+std::string ProgramUnderTest::text(HWND window) const
+{
+    char buffer[kTextSize] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 10000,
+                        &length);
+    return buffer;
+}
+
+std::vector<std::string> ProgramUnderTest::tabCaptions() const
+{
+    std::vector<std::string> captions;
+    HWND tabs = control(ctl::PageControl1);
+    const int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    RemoteBlock block(process_.get(), sizeof(TCITEMA) + 512);
+    for (int i = 0; i < count; ++i) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = block.address() + sizeof(TCITEMA);
+        item.cchTextMax = 500;
+        block.write(0, &item, sizeof item);
+        block.write(sizeof item, "", 1);
+        SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(block.address()));
+        captions.push_back(block.readText(sizeof item));
+    }
+    return captions;
+}
+
+int ProgramUnderTest::currentTab() const
+{
+    return static_cast<int>(SendMessageA(control(ctl::PageControl1), TCM_GETCURSEL, 0, 0));
+}
+
+void ProgramUnderTest::clickTab(int index)
+{
+    HWND tabs = control(ctl::PageControl1);
+    RemoteBlock block(process_.get(), sizeof(RECT));
+    SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(block.address()));
+    RECT bounds{};
+    block.read(0, &bounds, sizeof bounds);
+    const LPARAM at = point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tabs, WM_LBUTTONUP, 0, at);
+    sync();
+}
+
+std::vector<ProgramUnderTest::Column> ProgramUnderTest::columns(int listId) const
+{
+    std::vector<Column> result;
+    HWND list = control(listId);
+    RemoteBlock block(process_.get(), sizeof(LVCOLUMNA) + 512);
+    for (int i = 0;; ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = block.address() + sizeof(LVCOLUMNA);
+        column.cchTextMax = 500;
+        block.write(0, &column, sizeof column);
+        if (!SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(block.address()))) break;
+        block.read(0, &column, sizeof column);
+        result.push_back(Column{block.readText(sizeof column), column.cx});
+    }
+    return result;
+}
+
+std::vector<std::vector<std::string>> ProgramUnderTest::rows(int listId) const
+{
+    std::vector<std::vector<std::string>> result;
+    HWND list = control(listId);
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    const int columnCount =
+        static_cast<int>(SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)),
+                                      HDM_GETITEMCOUNT, 0, 0));
+    RemoteBlock block(process_.get(), sizeof(LVITEMA) + kTextSize);
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::string> texts;
+        for (int column = 0; column < columnCount; ++column) {
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = block.address() + sizeof(LVITEMA);
+            item.cchTextMax = static_cast<int>(kTextSize - 1);
+            block.write(0, &item, sizeof item);
+            block.write(sizeof item, "", 1);
+            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(block.address()));
+            texts.push_back(block.readText(sizeof item));
+        }
+        result.push_back(texts);
+    }
+    return result;
+}
+
+int ProgramUnderTest::selectedRow(int listId) const
+{
+    return static_cast<int>(SendMessageA(control(listId), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+namespace {
+
+LPARAM rowPoint(HANDLE process, HWND list, int row)
+{
+    RemoteBlock block(process, sizeof(RECT));
+    RECT bounds{};
+    bounds.left = LVIR_LABEL;
+    block.write(0, &bounds, sizeof bounds);
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(block.address()));
+    block.read(0, &bounds, sizeof bounds);
+    return point(bounds.left + 4, (bounds.top + bounds.bottom) / 2);
+}
+
+} // namespace
+
+void ProgramUnderTest::clickRow(int listId, int row)
+{
+    HWND list = control(listId);
+    const LPARAM at = rowPoint(process_.get(), list, row);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+    sync();
+}
+
+void ProgramUnderTest::doubleClickRow(int listId, int row)
+{
+    HWND list = control(listId);
+    const LPARAM at = rowPoint(process_.get(), list, row);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
+void ProgramUnderTest::doubleClickEmptySpace(int listId)
+{
+    HWND list = control(listId);
+    RECT client;
+    GetClientRect(list, &client);
+    const LPARAM at = point(client.right / 2, client.bottom - 4);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
+bool ProgramUnderTest::popupMenuOpensOnRow(int listId, int row)
+{
+    HWND list = control(listId);
+    const LPARAM at = rowPoint(process_.get(), list, row);
+    PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageA(list, WM_RBUTTONUP, 0, at);
+    HWND menu = nullptr;
+    const DWORD start = GetTickCount();
+    while (!menu && GetTickCount() - start < 10000) {
+        menu = findWindowOf(processId_, "#32768");
+        if (!menu) Sleep(30);
+    }
+    if (!menu) return false;
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(menu, WM_KEYUP, VK_ESCAPE, 0);
+    const DWORD closing = GetTickCount();
+    while (findWindowOf(processId_, "#32768") && GetTickCount() - closing < 10000) Sleep(30);
+    sync();
+    return true;
+}
+
+void ProgramUnderTest::command(int id) { PostMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void ProgramUnderTest::clickButton(int id) { PostMessageA(control(id), BM_CLICK, 0, 0); }
+
+int ProgramUnderTest::fillCount() const
+{
+    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(main_, WININFO_FILL_COUNT_PROP)));
+}
+
+bool ProgramUnderTest::waitForFillCount(int count, DWORD timeoutMs) const
+{
+    const DWORD start = GetTickCount();
+    while (fillCount() < count) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(30);
+    }
+    return true;
+}
+
+void ProgramUnderTest::sync() const
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result);
+}
+
+bool ProgramUnderTest::messageBoxOpen() const { return findWindowOf(processId_, "#32770") != nullptr; }
+
+MessageBoxInfo ProgramUnderTest::waitForMessageBox(const std::string& caption, DWORD timeoutMs) const
+{
+    MessageBoxInfo box;
+    const DWORD start = GetTickCount();
+    while (!box.window && GetTickCount() - start < timeoutMs) {
+        box.window = findWindowOf(processId_, "#32770", caption);
+        if (!box.window) Sleep(30);
+    }
+    if (!box.window) return box;
+    char text[kTextSize] = {};
+    GetWindowTextA(box.window, text, sizeof text);
+    box.caption = text;
+    // The message text is the box's static control 0xFFFF.
+    HWND message = GetDlgItem(box.window, 0xFFFF);
+    text[0] = '\0';
+    if (message) GetWindowTextA(message, text, sizeof text);
+    box.text = text;
+    return box;
+}
+
+void ProgramUnderTest::answer(const MessageBoxInfo& box, int buttonId) const
+{
+    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, buttonId)));
+    const DWORD start = GetTickCount();
+    while (IsWindow(box.window) && IsWindowVisible(box.window) && GetTickCount() - start < 10000) Sleep(20);
+}
+
+void ProgramUnderTest::screenshot(const std::string& name) const
+{
+    sync();
+    RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    sync();
+    Sleep(150);
+    RECT bounds;
+    GetWindowRect(main_, &bounds);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+    SelectObject(memory, old);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
+    GetDIBits(memory, bitmap, 0, height, bgra.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+        rgb[i * 3] = bgra[i * 4 + 2];
+        rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        rgb[i * 3 + 2] = bgra[i * 4];
+    }
+    const std::string path = ScreenshotFolder() + "\\" + name + ".png";
+    EXPECT_TRUE(WritePng(path, width, height, rgb)) << path;
+}
+
+} // namespace gui

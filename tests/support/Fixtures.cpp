@@ -1,0 +1,181 @@
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/FindFile.h"
+
+namespace fixtures {
+
+std::string ExeDir()
+{
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) break;
+        path.resize(path.size() * 2);
+    }
+    std::string text = path.data();
+    return text.substr(0, text.find_last_of('\\'));
+}
+
+std::string HelperExe() { return ExeDir() + "\\wininfo_test_helper.exe"; }
+
+std::string ProgramExe() { return ExeDir() + "\\WinInfo.exe"; }
+
+int Run(const std::string& commandLine, DWORD timeoutMs)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &info))
+        return -1;
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+    if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
+        return -1;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    return static_cast<int>(code);
+}
+
+std::string RegView() { return sizeof(void*) == 8 ? "/reg:64" : "/reg:32"; }
+
+std::string UninstallKey() { return "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"; }
+
+std::string RegString(const std::string& text)
+{
+    std::string escaped = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    return escaped + "\"";
+}
+
+void RegImport(const std::string& body)
+{
+    TempFolder folder("regimport");
+    const std::string file = folder / "fixture.reg";
+    WriteTextFile(file, "Windows Registry Editor Version 5.00\r\n\r\n" + body + "\r\n");
+    ASSERT_EQ(Run("reg.exe import \"" + file + "\" " + RegView()), 0) << body;
+}
+
+void RegDelete(const std::string& key) { Run("reg.exe delete \"" + key + "\" /f " + RegView()); }
+
+bool RegKeyExists(HKEY root, const std::string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void DeleteTree(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        for (FindFile find(path + "\\*"); find.next();) DeleteTree(path + "\\" + find.name());
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveDirectoryA(path.c_str());
+    } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+    }
+}
+
+bool WaitForFile(const std::string& path, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow > 0) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+TempFolder::TempFolder(const std::string& name)
+{
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    path_ = std::string(temp) + "wininfo_" + name + "_" + std::to_string(GetCurrentProcessId()) + "_" +
+            std::to_string(++counter);
+    DeleteTree(path_);
+    CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() { DeleteTree(path_); }
+
+ChildProcess::ChildProcess(const std::string& commandLine)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                       &info)) {
+        process_.reset(info.hProcess);
+        CloseHandle(info.hThread);
+        id_ = info.dwProcessId;
+    }
+}
+
+ChildProcess::~ChildProcess() { kill(); }
+
+bool ChildProcess::running() const
+{
+    return process_.valid() && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+void ChildProcess::kill()
+{
+    if (running()) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 10000);
+    }
+}
+
+FileHolder::FileHolder(const std::string& path)
+    : process_("\"" + HelperExe() + "\" --hold \"" + path + "\"")
+{
+    EXPECT_TRUE(WaitForFile(path + ".held")) << "the helper did not take hold of " << path;
+    DeleteFileA((path + ".held").c_str());
+}
+
+} // namespace fixtures

@@ -1,0 +1,86 @@
+// Real fixtures for the tests that run under wine: registry keys made with
+// reg.exe in the test prefix, files and folders, and child processes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/UniqueHandle.h"
+
+namespace fixtures {
+
+// The folder of the running test program (the programs under test sit beside it).
+std::string ExeDir();
+std::string HelperExe();   // wininfo_test_helper.exe
+std::string ProgramExe();  // WinInfo.exe
+
+// Runs a command line hidden and waits; the exit code, or -1 when it did not start.
+int Run(const std::string& commandLine, DWORD timeoutMs = 120000);
+
+// The registry view of this program's bitness, as reg.exe's switch.
+std::string RegView();
+
+// Imports registry text (the body after the header line) through "reg import".
+void RegImport(const std::string& body);
+// Deletes a key tree through "reg delete"; a missing key is fine.
+void RegDelete(const std::string& key);
+bool RegKeyExists(HKEY root, const std::string& path);
+
+// The uninstall key as reg.exe names it.
+std::string UninstallKey();
+
+// Escapes a text for a .reg file string value.
+std::string RegString(const std::string& text);
+
+void WriteTextFile(const std::string& path, const std::string& text);
+std::string ReadTextFile(const std::string& path);
+bool FileExists(const std::string& path);
+void DeleteTree(const std::string& path);
+// Waits until the file exists (and is not empty), up to the timeout.
+bool WaitForFile(const std::string& path, DWORD timeoutMs = 20000);
+
+// A fresh folder under the temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name);
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+// A process started by the test and ended when the object goes.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::string& commandLine);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+    DWORD id() const { return id_; }
+    HANDLE handle() const { return process_.get(); }
+    bool running() const;
+    void kill();
+
+private:
+    UniqueHandle process_;
+    DWORD id_ = 0;
+};
+
+// Holds a file open with no sharing (through the helper program) while it lives.
+class FileHolder {
+public:
+    explicit FileHolder(const std::string& path);
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+private:
+    ChildProcess process_;
+};
+
+} // namespace fixtures
