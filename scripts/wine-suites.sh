@@ -18,6 +18,9 @@ run_suite() { # target loader
   fi
   echo "== $target suite ($loader)"
   WINEPREFIX="$prefix" wineserver -p
+  # The first program starts wine's services; they must not inherit a test's
+  # output pipe (ctest would wait for them), so start them here.
+  WINEPREFIX="$prefix" "/usr/lib/wine/$loader" "$root/build/$target/bin/wininfo_test_helper.exe" >/dev/null 2>&1 </dev/null
   if ctest --test-dir "build/$target" --output-on-failure -j 1 --timeout 600 </dev/null; then
     echo "$target: passed ($loader)" >>"$summary"
   else

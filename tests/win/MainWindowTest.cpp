@@ -218,35 +218,39 @@ TEST(FillSequence, RefreshRequestedDuringAFillStartsNoSecondFill)
     EXPECT_EQ(form.fillCount(), 1);
 }
 
+struct FirstFillSeen {
+    bool visible = false;
+    int generalRows = -1;
+    int ticks = 0;
+};
+FirstFillSeen g_firstFill;
+
+// Once the modal loop runs, looks at the window and closes it.
+void CALLBACK inspectAndClose(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND window = ApplicationWindow();
+    const bool visible = window && IsWindowVisible(window);
+    if (!visible && ++g_firstFill.ticks < 200) return; // still filling
+    KillTimer(nullptr, id);
+    g_firstFill.visible = visible;
+    HWND list = FindWindowExA(GetDlgItem(window, ctl::FirstPage), nullptr, WC_LISTVIEWA, nullptr);
+    g_firstFill.generalRows = ListView_GetItemCount(list);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
 TEST(FillSequence, FirstFillErrorStillOpensTheWindow)
 {
-    struct Seen {
-        bool visible = false;
-        int generalRows = -1;
-    };
-    static Seen seen;
-    seen = Seen{};
+    g_firstFill = FirstFillSeen{};
     Collectors collectors;
     collectors.general = [] { return rowsNamed({"CPU", "Memory"}); };
     collectors.installedPrograms = []() -> ListRows { throw AppError("Invalid data type for 'DisplayVersion'"); };
     BoxRecorder boxes;
-    // Once the modal loop runs, look at the window and close it.
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        static int ticks = 0;
-        HWND window = ApplicationWindow();
-        const bool visible = window && IsWindowVisible(window);
-        if (!visible && ++ticks < 200) return; // still filling
-        KillTimer(nullptr, id);
-        seen.visible = visible;
-        HWND list = FindWindowExA(GetDlgItem(window, ctl::FirstPage), nullptr, WC_LISTVIEWA, nullptr);
-        seen.generalRows = ListView_GetItemCount(list);
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    });
+    SetTimer(nullptr, 0, 50, inspectAndClose);
     ShowWinInfo(collectors);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Invalid data type for 'DisplayVersion'.");
-    EXPECT_TRUE(seen.visible);
-    EXPECT_EQ(seen.generalRows, 2);
+    EXPECT_TRUE(g_firstFill.visible);
+    EXPECT_EQ(g_firstFill.generalRows, 2);
     EXPECT_EQ(ApplicationWindow(), nullptr);
 }
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Benchmarks of the viewer, each against a peer run in the same go; prints figures.
+#   1. One fill of Installed Programs with 2,000 uninstall subkeys (a whole process),
+#      against wine's own "reg query KEY /s" over the same key, and against a bare
+#      loop that only opens each subkey and reads the four values (the floor).
+#   2. Start to a filled, visible window, against starting and ending a trivial program.
+# Usage: bench/run.sh [runs]   (needs the packages scripts/test.sh installs)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib.sh"
+cd "$root"
+runs=${1:-5}
+
+"$root/scripts/build.sh" i686 >/dev/null
+prefix="$root/build/bench-prefix"
+fresh_prefix "$prefix"
+export WINEPREFIX="$prefix"
+target=i686 loader=/usr/lib/wine/wine view=/reg:32
+if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
+  "$root/scripts/build.sh" x86_64 >/dev/null
+  target=x86_64 loader=/usr/lib/wine/wine64 view=/reg:64
+fi
+bin="$root/build/$target/bin"
+echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
+wineserver -p
+
+# 2,000 uninstall subkeys with the values installers usually write.
+reg_file="$prefix/drive_c/bench-uninstall.reg"
+python3 - "$reg_file" <<'PY'
+import sys
+lines = ["Windows Registry Editor Version 5.00", ""]
+base = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
+for i in range(2000):
+    lines += [f"[{base}\\Bench.Program.{i:04d}]",
+              f'"DisplayName"="Benchmark Program {(i * 7919) % 2000:04d}"',
+              f'"Publisher"="Publisher {i % 37}"',
+              f'"DisplayVersion"="{i % 9}.{i % 13}.{i}"',
+              f'"UninstallString"="C:\\\\Program Files\\\\Bench {i}\\\\uninstall.exe /S"',
+              f'"InstallLocation"="C:\\\\Program Files\\\\Bench {i}"',
+              f'"DisplayIcon"="C:\\\\Program Files\\\\Bench {i}\\\\app.exe,0"',
+              f'"EstimatedSize"=dword:{i * 13:08x}',
+              '"NoModify"=dword:00000001', '"NoRepair"=dword:00000001',
+              f'"InstallDate"="2023{1 + i % 12:02d}{1 + i % 28:02d}"', ""]
+open(sys.argv[1], "w", newline="\r\n").write("\n".join(lines))
+PY
+"$loader" reg import 'C:\bench-uninstall.reg' "$view" >/dev/null 2>&1
+
+# median_seconds COMMAND...: the median wall time of $runs runs.
+median_seconds() {
+  local times=()
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    times+=("$(awk "BEGIN { print $end - $start }")")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+fill=$(median_seconds "$loader" "$bin/bench_installed.exe" fill)
+floor=$(median_seconds "$loader" "$bin/bench_installed.exe" floor)
+query=$(median_seconds "$loader" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /s "$view")
+rows=$("$loader" "$bin/bench_installed.exe" fill | tr -d '\r')
+echo
+echo "Installed Programs, 2,000 uninstall subkeys ($rows):"
+ratio() { awk "BEGIN { print $1 / $2 }"; }
+printf '  fill (collect + sorted list)   %7.3f s   %.2fx of reg query\n' "$fill" "$(ratio "$fill" "$query")"
+printf '  bare loop, four values (floor) %7.3f s   %.2fx of reg query\n' "$floor" "$(ratio "$floor" "$query")"
+printf '  reg query KEY /s (peer)        %7.3f s\n' "$query"
+printf '  fill / floor                   %7.2fx\n' "$(ratio "$fill" "$floor")"
+
+"$loader" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /f "$view" >/dev/null 2>&1 || true
+echo
+echo "Start to a filled, visible window:"
+# One wineserver per X server: the window part gets its own.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
+trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  wineserver -p
+  "$1" "$2" "$3" "$4" "$5"
+  wineserver -k
+' _ "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" | tr -d '\r' | sed 's/^/  /'
+wineserver -w 2>/dev/null || true

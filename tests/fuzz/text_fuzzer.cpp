@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the text parsers and checks what must always hold.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tools/CommandLine.h"
+#include "tools/Regional.h"
+#include "tools/TextUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    // Every candidate is the line read up to some point, longest first.
+    const auto candidates = ProgramCandidates(text);
+    size_t previous = std::string::npos;
+    for (const ProgramCandidate& candidate : candidates) {
+        const std::string joined = candidate.program + candidate.arguments;
+        if (text.find(joined) == std::string_view::npos) std::abort();
+        if (candidate.program.size() >= previous) std::abort();
+        previous = candidate.program.size();
+    }
+
+    const int tokens = I_TokenCount(text, ";");
+    if (tokens < 0 || static_cast<size_t>(tokens) > size) std::abort();
+    for (int index = 0; index <= 4; ++index) {
+        const std::string field = I_GetCsvField(text, ';', index);
+        if (field.size() > size) std::abort();
+        if (field.find('"') != std::string::npos) std::abort();
+    }
+
+    I_StrToIntDef(text, 0);
+    I_AddBackslash(text);
+    CivilDate date;
+    if (ParseShortDate(text, MakeFixedFormatSettings("HH:mm:ss"), date) && !IsValidDate(date)) std::abort();
+    return 0;
+}
