@@ -57,6 +57,11 @@ void ShowPlainMessage(std::string_view text)
     showBox(MessageRequest{std::string(text), ApplicationTitle(), MB_OK});
 }
 
+int ShowApplicationMessage(std::string_view text, UINT style)
+{
+    return showBox(MessageRequest{std::string(text), ApplicationTitle(), style});
+}
+
 std::string ApplicationErrorText(std::string_view message)
 {
     std::string text(message);

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# ZIP benchmark: ZipDll.dll/UnzDll.dll (under wine) against Info-ZIP zip/unzip on a
+# deterministic 200 MB corpus of mixed text and binary, same password and level.
+# Usage: bench/zip_bench.sh [x86_64|i686] [level]    (build first: scripts/build.sh TARGET)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib.sh"
+target=${1:-x86_64}
+level=${2:-6}
+build="$root/build/$target"
+loader=/usr/lib/wine/wine64
+[ "$target" = i686 ] && loader=/usr/lib/wine/wine
+work="$root/build/bench"
+corpus="$work/corpus"
+password='Bench-Pass 1'
+mkdir -p "$work"
+
+if [ ! -f "$corpus/.done" ]; then
+  echo "Making the corpus (once)..."
+  rm -rf "$corpus"; mkdir -p "$corpus"
+  python3 - "$corpus" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+r = random.Random(20240517)
+words = ("the of and to in is that for it as was with be by on not he this are or his from at which but have an they "
+         "you were her she there would their we him been has when who will more no if out so said what up its about "
+         "into than them can only other new some could time these two may then do first any my now such like our over "
+         "man me even most made after also did many before must through back years where much your way well down should "
+         "because each just those people how too little state good very make world still own see men work long get here "
+         "between both life being under never day same another know while last might us great old year off come since "
+         "against go came right used take three").split()
+MB = 1 << 20
+def text(n):
+    out, size = [], 0
+    while size < n:
+        line = " ".join(r.choice(words) for _ in range(r.randint(4, 14)))
+        line = f"{r.randint(1, 99999):05d} {line.capitalize()}.\r\n"
+        out.append(line); size += len(line)
+    return "".join(out)[:n].encode()
+def records(n):
+    out = bytearray()
+    i = 0
+    while len(out) < n:
+        out += i.to_bytes(4, "little") + r.randbytes(4) + bytes(8) + (i * 7 % 256).to_bytes(1, "little") * 8
+        i += 1
+    return bytes(out[:n])
+for i in range(20):   # 100 MB of text
+    open(os.path.join(root, f"text{i:02d}.txt"), "wb").write(text(5 * MB))
+for i in range(10):   # 50 MB of structured binary
+    os.makedirs(os.path.join(root, "data"), exist_ok=True)
+    open(os.path.join(root, "data", f"records{i:02d}.bin"), "wb").write(records(5 * MB))
+for i in range(5):    # 50 MB that does not compress
+    os.makedirs(os.path.join(root, "media"), exist_ok=True)
+    open(os.path.join(root, "media", f"noise{i:02d}.bin"), "wb").write(r.randbytes(10 * MB))
+PY
+  touch "$corpus/.done"
+fi
+corpus_bytes=$(du -sb --exclude=.done "$corpus" | cut -f1)
+
+export WINEPREFIX="$build/wineprefix"
+[ -d "$WINEPREFIX" ] || fresh_prefix "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k' EXIT
+"$loader" cmd /c exit >/dev/null 2>&1 </dev/null
+
+now() { date +%s.%N; }
+rm -f "$work/infozip.zip" "$work/ours.zip"
+t0=$(now)
+(cd "$corpus/.." && zip -q -r -e -P "$password" "-$level" "$work/infozip.zip" corpus -x 'corpus/.done')
+t1=$(now)
+t2=$(now)
+unzip -tq -P "$password" "$work/infozip.zip" >/dev/null
+t3=$(now)
+iz_add=$(awk "BEGIN{print $t1 - $t0}"); iz_test=$(awk "BEGIN{print $t3 - $t2}")
+iz_size=$(stat -c %s "$work/infozip.zip")
+
+mv "$corpus/.done" "$work/.corpus.done"
+out=$("$loader" "$build/bin/ZipBench.exe" "$(winepath -w "$corpus")" "$(winepath -w "$work/ours.zip")" "$level" "$password")
+ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winepath -w "$work/infozip.zip")")
+mv "$work/.corpus.done" "$corpus/.done"
+our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
+our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')
+echo "$out" | grep -q 'test .* ok' || { echo "our archive failed its test: $out"; exit 1; }
+t4=$(now); unzip -tq -P "$password" "$work/ours.zip" >/dev/null; t5=$(now)
+iz_test_ours=$(awk "BEGIN{print $t5 - $t4}")
+
+printf '\nZIP benchmark: %s bytes in %s files, level %s, with password, %s build under wine, %s cores\n' \
+  "$corpus_bytes" "$(find "$corpus" -type f ! -name .done | wc -l)" "$level" "$target" "$(nproc)"
+printf '%-40s %10s %14s\n' "" "seconds" "archive bytes"
+printf '%-40s %10.2f %14d\n' "zip -e -$level (Info-ZIP)" "$iz_add" "$iz_size"
+printf '%-40s %10.2f %14d\n' "ZipDllExec" "$our_add" "$our_size"
+printf '%-40s %10.2f\n' "unzip -t (Info-ZIP) on Info-ZIP's archive" "$iz_test"
+printf '%-40s %10.2f\n' "unzip -t (Info-ZIP) on ours" "$iz_test_ours"
+printf '%-40s %10.2f\n' "UnzDllExec test on ours" "$our_test"
+printf '%-40s %10.2f\n' "UnzDllExec test on Info-ZIP's archive" "$our_test_iz"
+printf 'ratios (ours / Info-ZIP): add time %.2f, size %.3f, test time %.2f\n' \
+  "$(awk "BEGIN{print $our_add / $iz_add}")" "$(awk "BEGIN{print $our_size / $iz_size}")" "$(awk "BEGIN{print $our_test / $iz_test}")"

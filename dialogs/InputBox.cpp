@@ -1,0 +1,134 @@
+#include "dialogs/InputBox.h"
+
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/Application.h"
+
+namespace {
+
+constexpr char kClassName[] = "WinInfoInputBox";
+constexpr int kEditId = 100;
+
+InputResponder& responder()
+{
+    static InputResponder current;
+    return current;
+}
+
+struct BoxState {
+    bool done = false;
+    bool accepted = false;
+    std::string value;
+};
+
+LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_COMMAND:
+        if (!state) break;
+        if (LOWORD(wParam) == IDOK) {
+            HWND edit = GetDlgItem(window, kEditId);
+            std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1);
+            GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
+            state->value = text.data();
+            state->accepted = true;
+            state->done = true;
+            return 0;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            state->done = true;
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (state) state->done = true;
+        return 0;
+    default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void registerClass()
+{
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = inputBoxProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc);
+    registered = true;
+}
+
+bool runBox(const InputRequest& request, std::string& value)
+{
+    registerClass();
+    HWND owner = ApplicationWindow();
+    const int width = 360, height = 150;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (owner) GetWindowRect(owner, &area);
+    const int x = area.left + (area.right - area.left - width) / 2;
+    const int y = area.top + (area.bottom - area.top - height) / 2;
+    HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height, owner, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!box) return false;
+    BoxState state;
+    SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    auto child = [&](const char* cls, const char* text, DWORD style, int cx, int cy, int w, int h, int id,
+                     DWORD exStyle = 0) {
+        HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, cx, cy, w, h, box,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return c;
+    };
+    child("STATIC", request.prompt.c_str(), SS_LEFT | SS_NOPREFIX, 10, 10, width - 30, 32, -1);
+    HWND edit = child("EDIT", value.c_str(), WS_TABSTOP | ES_AUTOHSCROLL | (request.secret ? ES_PASSWORD : 0), 10, 46,
+                      width - 30, 22, kEditId, WS_EX_CLIENTEDGE);
+    child("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, width - 190, 80, 80, 26, IDOK);
+    child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, width - 100, 80, 80, 26, IDCANCEL);
+
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    ShowWindow(box, SW_SHOW);
+    SetFocus(edit);
+    MSG msg;
+    while (!state.done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageA(box, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    DestroyWindow(box);
+    if (state.accepted) value = state.value;
+    return state.accepted;
+}
+
+} // namespace
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool secret)
+{
+    const InputRequest request{caption, prompt, secret};
+    if (responder()) {
+        std::optional<std::string> answer = responder()(request);
+        if (!answer) return false;
+        value = *answer;
+        return true;
+    }
+    return runBox(request, value);
+}
+
+ScopedInputResponder::ScopedInputResponder(InputResponder replacement)
+    : previous_(std::exchange(responder(), std::move(replacement)))
+{
+}
+
+ScopedInputResponder::~ScopedInputResponder() { responder() = std::move(previous_); }

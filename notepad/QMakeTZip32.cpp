@@ -1,0 +1,213 @@
+#include "notepad/QMakeTZip32.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "app/Application.h"
+#include "tools/MessageDlg.h"
+#include "tools/TextUtils.h"
+#include "tools/Utils.h"
+
+namespace {
+
+constexpr char kFormClass[] = "WinInfoMakeTZip";
+constexpr int kClientWidth = 401;
+constexpr int kClientHeight = 114;
+
+TfMakeTZip* g_current = nullptr;
+
+void registerClass()
+{
+    static bool registered = false;
+    if (registered) return;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = kFormClass;
+    RegisterClassA(&wc);
+    registered = true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string fullPath(const std::string& path)
+{
+    const DWORD need = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (need == 0) return path;
+    std::string out(need, '\0');
+    const DWORD got = GetFullPathNameA(path.c_str(), need, out.data(), nullptr);
+    out.resize(got < need ? got : 0);
+    return out.empty() ? path : out;
+}
+
+// A file beside the archive that becomes the archive only once it has been made and tested.
+class PendingArchive {
+public:
+    explicit PendingArchive(const std::string& zipName)
+    {
+        const std::string folder = folderOf(fullPath(zipName));
+        std::vector<char> name(MAX_PATH + 1);
+        if (GetTempFileNameA(folder.c_str(), "zip", 0, name.data()) == 0)
+            throw ZipException("Unable to create \n\"" + zipName + "\"");
+        path_ = name.data();
+        // The component creates the empty archive itself.
+        DeleteFileA(path_.c_str());
+    }
+    PendingArchive(const PendingArchive&) = delete;
+    PendingArchive& operator=(const PendingArchive&) = delete;
+    ~PendingArchive()
+    {
+        if (!path_.empty()) DeleteFileA(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    // Puts the new archive in place of zipName; the system's reason on failure.
+    bool commit(const std::string& zipName, std::string& reason)
+    {
+        if (!MoveFileExA(path_.c_str(), zipName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            reason = SysErrorMessage(GetLastError());
+            return false;
+        }
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+TfMakeTZip* CurrentMakeTZip() { return g_current; }
+
+TfMakeTZip::TfMakeTZip()
+{
+    registerClass();
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME;
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    window_ = CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style,
+                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                              width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    const HDC screen = GetDC(nullptr);
+    const int fontHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    boldFont_ = CreateFontA(fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    eZipTo = CreateWindowExA(0, "STATIC", "ZIPTo...", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
+                             12, 12, kClientWidth - 24, 18, window_, nullptr, instance, nullptr);
+    SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 40, kClientWidth - 16, 66,
+                             window_, nullptr, instance, nullptr);
+    // The status label and the bar sit on the panel.
+    StatusBar1 = CreateWindowExA(0, "STATIC", "Progress Status",
+                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 8, 6,
+                                 kClientWidth - 32, 18, panel_, nullptr, instance, nullptr);
+    SendMessageA(StatusBar1, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ProgressBar1 = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 32, kClientWidth - 32, 20,
+                                   panel_, nullptr, instance, nullptr);
+    SendMessageA(ProgressBar1, PBM_SETRANGE32, 0, 100);
+    SendMessageA(ProgressBar1, PBM_SETSTEP, 10, 0);
+
+    Zip1.ShowProgressDialog = false;
+    Zip1.OnZEDProgressEvent = [this](TZip* sender, const std::string& fileName, std::int64_t bytesDone,
+                                     std::int64_t totalBytes) {
+        Zip1ZEDProgressEvent(sender, fileName, bytesDone, totalBytes);
+    };
+    g_current = this;
+}
+
+TfMakeTZip::~TfMakeTZip()
+{
+    if (g_current == this) g_current = nullptr;
+    if (window_) DestroyWindow(window_);
+    if (boldFont_) DeleteObject(boldFont_);
+}
+
+void TfMakeTZip::Show()
+{
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+}
+
+void TfMakeTZip::SetZipToCaption(const std::string& text)
+{
+    SetWindowTextA(eZipTo, text.c_str());
+    UpdateWindow(eZipTo);
+}
+
+void TfMakeTZip::Zip1ZEDProgressEvent(TZip*, const std::string& fileName, std::int64_t, std::int64_t)
+{
+    SetWindowTextA(StatusBar1, ("Processing " + fileName).c_str());
+    SendMessageA(ProgressBar1, PBM_STEPIT, 0, 0);
+}
+
+bool I_MakeZipFile(const std::string& zipName, const std::string& fileList, bool recurse, const std::string& password)
+{
+    const int count = I_TokenCount(fileList, ";");
+    std::vector<std::string> paths;
+    for (int i = 1; i <= count; ++i) paths.push_back(I_GetCsvField(fileList, ';', i));
+    for (const std::string& path : paths) {
+        if (I_DirHasFileInUse(path, recurse, true)) {
+            MessageDlg("ERROR create " + zipName + "\r\n" + "Some files are locked by other applications !",
+                       MsgType::Error, MsgButtons::Ok);
+            return false;
+        }
+    }
+    const DWORD existing = GetFileAttributesA(zipName.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        MessageDlg("ERROR create " + zipName + "\r\n" + "The file is read-only or a folder !", MsgType::Error,
+                   MsgButtons::Ok);
+        return false;
+    }
+
+    TfMakeTZip form;
+    form.SetZipToCaption("Creating File " + zipName);
+    form.Show();
+    TZip& zip = form.Zip1;
+    zip.FileSpecs = paths;
+    zip.AddOptions = recurse ? 20 : 0;
+
+    // The archive is made under a temporary name beside ZipName and replaces it
+    // only when complete and tested: a failure leaves an existing ZipName as it was.
+    CheckZipDrive(zipName);
+    PendingArchive pending(zipName);
+    zip.SetZipFileName(pending.path());
+    zip.SetZipPassword(password);
+    const int added = zip.AddFiles();
+    if (zip.Cancelled()) return false;
+    if (added <= 0) {
+        std::string reason = "No file was added !";
+        for (const std::string& message : zip.Messages()) reason = message;
+        MessageDlg("ERROR create " + zipName + "\r\n" + reason, MsgType::Error, MsgButtons::Ok);
+        return false;
+    }
+
+    form.SetZipToCaption("Verifying File " + zipName);
+    zip.ExtractBaseDir = folderOf(fullPath(zipName));
+    zip.SetZipPassword(password);
+    zip.ExtractOptions = 4;
+    const int tested = zip.ExtractFiles();
+    if (zip.Cancelled() || zip.ErrorCount() > 0 || tested == 0) {
+        MessageDlg("ERROR: Errors detected during TEST !", MsgType::Error, MsgButtons::Ok);
+        return false;
+    }
+    std::string reason;
+    if (!pending.commit(zipName, reason)) {
+        MessageDlg("ERROR create " + zipName + "\r\n" + reason, MsgType::Error, MsgButtons::Ok);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// The ZIP export: I_MakeZipFile and its small progress window TfMakeTZip.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "notepad/Zip.h"
+
+class TfMakeTZip {
+public:
+    TfMakeTZip();
+    TfMakeTZip(const TfMakeTZip&) = delete;
+    TfMakeTZip& operator=(const TfMakeTZip&) = delete;
+    ~TfMakeTZip();
+
+    HWND handle() const { return window_; }
+    void Show();
+    void SetZipToCaption(const std::string& text);
+
+    // StatusBar1 shows "Processing " + the file; ProgressBar1 moves one step.
+    void Zip1ZEDProgressEvent(TZip* sender, const std::string& fileName, std::int64_t bytesDone,
+                              std::int64_t totalBytes);
+
+    HWND eZipTo = nullptr;
+    HWND StatusBar1 = nullptr;
+    HWND ProgressBar1 = nullptr;
+    TZip Zip1;
+
+private:
+    HWND window_ = nullptr;
+    HWND panel_ = nullptr;
+    HFONT boldFont_ = nullptr;
+};
+
+// Creates ZipName from the files of FileList (paths separated by ";"), with
+// Password, then tests it. True when the archive was made and its test found no
+// error. The component's errors (ZipException) reach the caller.
+bool I_MakeZipFile(const std::string& zipName, const std::string& fileList, bool recurse, const std::string& password);
+
+// The form of the running export while it exists, else null (for tests).
+TfMakeTZip* CurrentMakeTZip();

@@ -1,0 +1,81 @@
+// The TZip component's view of an archive: its end record, comment and central
+// directory entries, read as the component lists them. Pure code (no Windows
+// headers), so it is fuzzed natively.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zipdir {
+
+constexpr std::uint32_t kEndSignature = 0x06054B50;
+constexpr std::uint32_t kCentralSignature = 0x02014B50;
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kCentralHeaderSize = 46;
+// The end record ends the file, followed only by its comment of at most 65535 bytes.
+constexpr std::uint64_t kEndSearchWindow = 65535 + kEndRecordSize;
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Reads up to n bytes at offset; the count read.
+    virtual std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+};
+
+struct EndRecord {
+    std::array<unsigned char, kEndRecordSize> raw{}; // as in the file
+    std::uint16_t disk = 0;
+    std::uint16_t directoryDisk = 0;
+    std::uint16_t diskEntries = 0;
+    std::uint16_t totalEntries = 0;
+    std::uint32_t directorySize = 0;
+    std::uint32_t directoryOffset = 0;
+    std::uint16_t commentLength = 0;
+};
+
+// A fresh end record: its signature, every other byte zero.
+EndRecord EmptyEndRecord();
+
+struct Entry {
+    std::array<unsigned char, kCentralHeaderSize> header{}; // the fixed central header as in the file
+    std::uint16_t versionMadeBy = 0;
+    std::uint16_t flags = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t size = 0;
+    bool encrypted = false;
+    std::string fileName; // "/" turned into "\"
+    std::string extraField;
+    std::string fileComment;
+};
+
+struct Directory {
+    EndRecord end = EmptyEndRecord();
+    std::int64_t endPosition = -1; // -1: not found
+    std::string comment;
+    std::vector<Entry> entries;
+    // Names and comments are in the OEM code page (the first entry's host is MS-DOS, OS/2 or old NTFS).
+    bool oem = false;
+};
+
+enum class Status {
+    Ok,
+    NoEndRecord,      // no end record: not a ZIP file, or not the last disk of a set
+    InvalidDisk,      // disk numbers above 1000
+    BadCentralHeader, // "Error reading CentralFileHeader."
+};
+
+// Finds the end record: the last 22 bytes when they start with its signature,
+// else the last signature within the window before the end.
+bool FindEndRecord(ByteSource& source, std::int64_t& position, EndRecord& end);
+
+// Reads the whole directory into dir. multiDisk: take the directory at its
+// stored offset instead of just before the end record.
+Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk = false);
+
+// The OEM flag as the first central entry decides it.
+bool IsOemHost(std::uint16_t versionMadeBy);
+
+} // namespace zipdir

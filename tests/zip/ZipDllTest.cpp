@@ -1,0 +1,286 @@
+// ZipDll.dll and UnzDll.dll through the component: adding with recursion and
+// updates, testing, cancelling, bad input, and extraction that stays in its folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "WinTestUtil.h"
+#include "dialogs/InputBox.h"
+#include "notepad/Zip.h"
+#include "tools/MessageDlg.h"
+#include "ziplibs/format/ZipWriter.h"
+
+namespace {
+
+std::vector<std::string> entryNames(const TZip& zip)
+{
+    std::vector<std::string> names;
+    for (const zipdir::Entry& e : zip.Directory().entries) names.push_back(e.fileName);
+    return names;
+}
+
+bool anyMessageContains(const TZip& zip, const std::string& part)
+{
+    for (const std::string& m : zip.Messages())
+        if (m.find(part) != std::string::npos) return true;
+    return false;
+}
+
+class ZipLibraries : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = ziptest::ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+        archive_ = dir_ + "\\a.zip";
+    }
+    int test(TZip& zip, const std::string& password)
+    {
+        zip.SetZipPassword(password);
+        zip.ExtractOptions = 4;
+        zip.ExtractBaseDir = dir_;
+        return zip.ExtractFiles();
+    }
+    std::string dir_, archive_;
+    // No box may stay open in a test: an unexpected one is answered and recorded.
+    std::vector<MessageRequest> boxes_;
+    ScopedMessageResponder answer_{[this](const MessageRequest& r) {
+        boxes_.push_back(r);
+        return IDYES;
+    }};
+    ScopedInputResponder noPassword_{[](const InputRequest&) { return std::optional<std::string>(); }};
+};
+
+TEST_F(ZipLibraries, AddsFolderTreesWithRelativeNamesAndTestsThem)
+{
+    const std::string tree = dir_ + "\\tree";
+    CreateDirectoryA(tree.c_str(), nullptr);
+    CreateDirectoryA((tree + "\\sub").c_str(), nullptr);
+    ziptest::WriteFile(tree + "\\a.txt", ziptest::TextData(200000));
+    ziptest::WriteFile(tree + "\\sub\\b.bin", ziptest::NoiseData(70000));
+    ziptest::WriteFile(tree + "\\sub\\c.txt", "");
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.SetZipPassword("tree-pw");
+    zip.AddOptions = 20;
+    zip.FileSpecs = {tree};
+    EXPECT_EQ(zip.AddFiles(), 5);
+    EXPECT_EQ(entryNames(zip), (std::vector<std::string>{"tree\\", "tree\\a.txt", "tree\\sub\\", "tree\\sub\\b.bin",
+                                                         "tree\\sub\\c.txt"}));
+    EXPECT_TRUE(zip.Directory().oem);
+    EXPECT_TRUE(zip.Directory().entries[1].encrypted);
+    EXPECT_TRUE(zip.FileSpecs.empty());
+    EXPECT_EQ(test(zip, "tree-pw"), 5);
+    EXPECT_EQ(zip.ErrorCount(), 0);
+
+    // Without recursion only the names of the files go in.
+    TZip flat;
+    flat.SetZipFileName(dir_ + "\\flat.zip");
+    flat.AddOptions = 0;
+    flat.FileSpecs = {tree + "\\*.txt", tree + "\\sub\\b.bin"};
+    EXPECT_EQ(flat.AddFiles(), 2);
+    EXPECT_EQ(entryNames(flat), (std::vector<std::string>{"a.txt", "b.bin"}));
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ZipLibraries, UpdatesKeepOtherEntriesAndReplaceSameNames)
+{
+    ziptest::WriteFile(dir_ + "\\one.txt", "first version");
+    ziptest::WriteFile(dir_ + "\\two.txt", ziptest::TextData(5000, 2));
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.AddOptions = 0;
+    zip.FileSpecs = {dir_ + "\\one.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    zip.SetZipPassword("pw");
+    zip.FileSpecs = {dir_ + "\\two.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    ziptest::WriteFile(dir_ + "\\one.txt", "second, longer version");
+    zip.SetZipPassword("pw");
+    zip.FileSpecs = {dir_ + "\\one.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    EXPECT_EQ(entryNames(zip), (std::vector<std::string>{"two.txt", "one.txt"}));
+    EXPECT_EQ(zip.Directory().entries[1].size, 22u);
+    EXPECT_EQ(test(zip, "pw"), 2);
+}
+
+TEST_F(ZipLibraries, CancelLeavesTheArchiveAsItWas)
+{
+    ziptest::WriteFile(dir_ + "\\keep.txt", "kept");
+    ziptest::WriteFile(dir_ + "\\big.txt", ziptest::TextData(6 << 20, 5));
+    for (int i = 0; i < 4; ++i) ziptest::WriteFile(dir_ + "\\part" + std::to_string(i) + ".txt", ziptest::TextData(2 << 20, i));
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.FileSpecs = {dir_ + "\\keep.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    const std::string before = ziptest::ReadFile(archive_);
+    // One large file is compressed while it is written; several small ones by workers ahead of the writer.
+    for (const std::string& spec : {dir_ + "\\big.txt", dir_ + "\\part*.txt"}) {
+        SCOPED_TRACE(spec);
+        int progress = 0;
+        zip.OnZEDProgressEvent = [&](TZip* sender, const std::string&, std::int64_t, std::int64_t) {
+            if (++progress == 2) sender->Cancel();
+        };
+        zip.FileSpecs = {spec};
+        EXPECT_EQ(zip.AddFiles(), 0);
+        EXPECT_TRUE(zip.Cancelled());
+        EXPECT_EQ(progress, 2);
+        EXPECT_EQ(ziptest::ReadFile(archive_), before);
+    }
+    // Nothing is left behind beside the archive.
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir_ + "\\*.tmp").c_str(), &data);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
+{
+    ziptest::WriteFile(dir_ + "\\ok.txt", "fine");
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.FileSpecs = {dir_ + "\\ok.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    const std::string before = ziptest::ReadFile(archive_);
+
+    const std::string locked = dir_ + "\\locked.txt";
+    ziptest::WriteFile(locked, "locked");
+    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    // A file of 4 GiB, sparse: nothing of it is read before the refusal.
+    const std::string huge = dir_ + "\\huge.bin";
+    HANDLE big = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    LARGE_INTEGER size;
+    size.QuadPart = 4ll << 30;
+    SetFilePointerEx(big, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(big);
+    CloseHandle(big);
+
+    const struct {
+        std::string spec;
+        const char* message;
+    } cases[] = {
+        {dir_ + "\\missing.txt", "Cannot find"},
+        {dir_ + "\\nothing*.txt", "No files match"},
+        {locked, "Cannot read"},
+        {huge, "4 GiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        zip.FileSpecs = {dir_ + "\\ok.txt", c.spec};
+        EXPECT_EQ(zip.AddFiles(), 0);
+        EXPECT_GE(zip.ErrorCount(), 1);
+        EXPECT_TRUE(anyMessageContains(zip, c.message)) << (zip.Messages().empty() ? "" : zip.Messages().back());
+        EXPECT_EQ(ziptest::ReadFile(archive_), before);
+    }
+    CloseHandle(holder);
+    DeleteFileA(huge.c_str());
+
+    // A read-only archive is not touched.
+    SetFileAttributesA(archive_.c_str(), FILE_ATTRIBUTE_READONLY);
+    zip.FileSpecs = {dir_ + "\\ok.txt"};
+    EXPECT_EQ(zip.AddFiles(), 0);
+    EXPECT_TRUE(anyMessageContains(zip, "read-only"));
+    SetFileAttributesA(archive_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ziptest::ReadFile(archive_), before);
+}
+
+TEST_F(ZipLibraries, DamagedArchivesFailTheTest)
+{
+    ziptest::WriteFile(dir_ + "\\data.txt", ziptest::TextData(100000, 9));
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.SetZipPassword("right");
+    zip.FileSpecs = {dir_ + "\\data.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    ASSERT_EQ(test(zip, "right"), 1);
+
+    // Wrong password: asked for another, none given, so the entry fails.
+    EXPECT_EQ(test(zip, "wrong"), 0);
+    EXPECT_GE(zip.ErrorCount(), 1);
+
+    // One flipped byte in the middle of the data.
+    std::string bytes = ziptest::ReadFile(archive_);
+    bytes[bytes.size() / 2] ^= 0x20;
+    const std::string flipped = dir_ + "\\flipped.zip";
+    ziptest::WriteFile(flipped, bytes);
+    TZip damaged;
+    damaged.SetZipFileName(flipped);
+    EXPECT_EQ(test(damaged, "right"), 0);
+    EXPECT_GE(damaged.ErrorCount(), 1);
+
+    // A local header offset that points past the data: the component lists it, the libraries refuse it.
+    std::string lying = ziptest::ReadFile(archive_);
+    const std::size_t end = lying.size() - 22;
+    const std::size_t central = end - static_cast<unsigned char>(lying[end + 12]) -
+                                (static_cast<unsigned char>(lying[end + 13]) << 8);
+    lying[central + 45] = 0x7F;
+    const std::string lyingName = dir_ + "\\lying.zip";
+    ziptest::WriteFile(lyingName, lying);
+    TZip liar;
+    liar.SetZipFileName(lyingName);
+    ASSERT_EQ(liar.Directory().entries.size(), 1u);
+    EXPECT_EQ(test(liar, "right"), 0);
+    EXPECT_TRUE(anyMessageContains(liar, "damaged"));
+    liar.FileSpecs = {dir_ + "\\data.txt"};
+    EXPECT_EQ(liar.AddFiles(), 0);
+    EXPECT_EQ(ziptest::ReadFile(lyingName), lying);
+}
+
+TEST_F(ZipLibraries, ArchivesOfOtherProgramsPassTheTest)
+{
+    const std::string outside = ziptest::ExeDir() + "\\..\\zip_interop\\outside";
+    for (const char* name : {"infozip.zip", "sevenzip.zip", "infozip-plain.zip"}) {
+        SCOPED_TRACE(name);
+        const std::string copy = dir_ + "\\" + name;
+        ASSERT_TRUE(CopyFileA((outside + "\\" + name).c_str(), copy.c_str(), FALSE));
+        TZip zip;
+        zip.SetZipFileName(copy);
+        EXPECT_EQ(test(zip, "Out-Side!"), 3);
+        EXPECT_EQ(zip.ErrorCount(), 0);
+        if (std::string(name) != "infozip-plain.zip") {
+            EXPECT_EQ(test(zip, "in-side?"), 0);
+            EXPECT_GE(zip.ErrorCount(), 1);
+        }
+    }
+}
+
+TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
+{
+    // An archive whose names try to leave the extraction folder.
+    zipfmt::MemoryOutput out;
+    zipfmt::ArchiveWriter writer(out);
+    std::string error;
+    const char* names[] = {"good/ok.txt", "../escape.txt", "sub/../../escape2.txt", "C:/abs.txt", "/root.txt",
+                           "good/con"};
+    for (const char* name : names) {
+        zipfmt::MemoryInput in(reinterpret_cast<const unsigned char*>(name), std::strlen(name));
+        ASSERT_EQ(writer.addFile({name, zipfmt::MakeDosTime(2020, 1, 1, 0, 0, 0), 0x20}, in, {}, {}, error),
+                  zipfmt::EncodeStatus::Ok);
+    }
+    ASSERT_TRUE(writer.finish("", error));
+    const std::string evil = dir_ + "\\evil.zip";
+    ziptest::WriteFile(evil, std::string(out.bytes().begin(), out.bytes().end()));
+    const std::string base = dir_ + "\\base";
+    CreateDirectoryA(base.c_str(), nullptr);
+
+    TZip zip;
+    zip.SetZipFileName(evil);
+    zip.ExtractBaseDir = base;
+    zip.ExtractOptions = 1;
+    EXPECT_EQ(zip.ExtractFiles(), 0);
+    EXPECT_EQ(zip.ErrorCount(), 5);
+    EXPECT_EQ(ziptest::ReadFile(base + "\\good\\ok.txt"), "good/ok.txt");
+    EXPECT_FALSE(ziptest::Exists(dir_ + "\\escape.txt"));
+    EXPECT_FALSE(ziptest::Exists(dir_ + "\\escape2.txt"));
+    EXPECT_FALSE(ziptest::Exists("C:\\abs.txt"));
+    EXPECT_FALSE(ziptest::Exists("C:\\root.txt"));
+
+    // The base folder must exist.
+    zip.ExtractBaseDir = dir_ + "\\nowhere";
+    EXPECT_EQ(zip.ExtractFiles(), 0);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
+}
+
+} // namespace

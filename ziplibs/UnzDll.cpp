@@ -1,0 +1,222 @@
+// UnzDll.dll: tests or extracts the entries of a ZIP archive.
+//
+// Every entry is decrypted and inflated, and its size and CRC checked, so that a
+// wrong password or damaged data is found even when the password's check byte
+// happens to match. Extraction writes only below its base folder.
+#include <windows.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ziplibs/WinFiles.h"
+#include "ziplibs/ZipDllApi.h"
+#include "ziplibs/format/ZipReader.h"
+
+using namespace ziplib;
+
+namespace {
+
+// Attempts the caller gets for a password: the first request says so by its number.
+constexpr int kPasswordAttempts = 3;
+
+bool makeFolders(const std::string& base, const std::string& relative)
+{
+    std::string path = base;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = relative.find('\\', start);
+        if (slash == std::string::npos) return true;
+        path = base + relative.substr(0, slash);
+        if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        start = slash + 1;
+    }
+}
+
+class TestJob {
+public:
+    TestJob(const zipdll::TestCommand& command, CallbackChannel& channel) : cmd_(command), channel_(channel) {}
+    int run();
+
+private:
+    bool selected(const std::string& name) const;
+    // A password that passes the entry's check byte, asking the caller when needed; false: none.
+    bool passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown);
+    bool processEntry(const zipfmt::ArchiveEntry& entry);
+    bool extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown);
+    bool fail(int level, const std::string& text)
+    {
+        channel_.message(level, text);
+        return false;
+    }
+
+    const zipdll::TestCommand& cmd_;
+    CallbackChannel& channel_;
+    WinInputFile archive_;
+    zipfmt::ArchiveDirectory dir_;
+    std::string password_;
+    std::string archiveName_;
+    std::string base_;
+};
+
+bool TestJob::selected(const std::string& name) const
+{
+    if (cmd_.specCount <= 0) return true;
+    for (int i = 0; i < cmd_.specCount; ++i) {
+        const char* spec = cmd_.specs[i].spec;
+        if (spec && zipfmt::WildcardMatch(spec, name)) return true;
+    }
+    return false;
+}
+
+bool TestJob::passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown)
+{
+    if (!password_.empty() && zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_)) return true;
+    int attempts = password_.empty() ? kPasswordAttempts : kPasswordAttempts - 1;
+    while (attempts > 0) {
+        std::string text = shown;
+        int flag = 0;
+        int number = attempts;
+        if (!channel_.ask(zipdll::kPasswordRequest, number, text, flag)) return false;
+        if (flag != 1 || text.empty()) break;
+        password_ = text;
+        if (zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_)) return true;
+        attempts = std::min(number, attempts - 1);
+    }
+    return fail(zipdll::kErrorPassword, "\"" + shown + "\": no valid password, skipped.");
+}
+
+bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown)
+{
+    std::string relative;
+    if (!zipfmt::SafeRelativePath(shown, relative))
+        return fail(zipdll::kErrorFormat, "\"" + shown + "\": refused, the name leads outside the extraction folder.");
+    if (cmd_.namesOnly) {
+        const std::size_t slash = relative.find_last_of('\\');
+        if (slash != std::string::npos) relative.erase(0, slash + 1);
+    }
+    if (!makeFolders(base_, relative))
+        return fail(zipdll::kErrorOutput, "Cannot create the folders of \"" + base_ + relative + "\": " +
+                                              SystemErrorText(GetLastError()) + ".");
+    const std::string target = base_ + relative;
+    if (entry.isFolder()) {
+        if (!CreateDirectoryA(target.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + SystemErrorText(GetLastError()) + ".");
+        return true;
+    }
+
+    FILETIME entryTime{}, local{};
+    DosDateTimeToFileTime(entry.header.date, entry.header.time, &local);
+    LocalFileTimeToFileTime(&local, &entryTime);
+    WIN32_FILE_ATTRIBUTE_DATA existing;
+    if (GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &existing)) {
+        const bool older = CompareFileTime(&existing.ftLastWriteTime, &entryTime) < 0;
+        bool overwrite = cmd_.overwriteAll != 0 || (cmd_.overwriteOlder && older);
+        if (!cmd_.overwriteAll && !cmd_.overwriteOlder && cmd_.askOverwrite) {
+            std::string text = target;
+            int number = older ? 1 : 0, flag = 0;
+            if (!channel_.ask(zipdll::kOverwriteQuery, number, text, flag)) return false;
+            overwrite = flag == 1;
+        }
+        if (!overwrite) return true;
+    }
+
+    WinOutputFile out;
+    if (!out.create(target))
+        return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + out.lastError() + ".");
+    const zipfmt::EntryResult result = zipfmt::DecodeEntry(
+        archive_, entry, dataOffset, password_, [&](const unsigned char* data, std::size_t n) { return out.write(data, n); },
+        [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); });
+    SetFileTime(out.handle(), nullptr, nullptr, &entryTime);
+    const bool closed = out.close();
+    bool keep = result == zipfmt::EntryResult::Ok && closed;
+    if (result == zipfmt::EntryResult::CrcError) {
+        std::string text = shown;
+        int number = 0, flag = 0;
+        channel_.ask(zipdll::kCrcErrorQuery, number, text, flag);
+        keep = flag == 1 && !channel_.cancelled();
+    }
+    if (!keep) DeleteFileA(target.c_str());
+    if (result == zipfmt::EntryResult::Cancelled || channel_.cancelled()) return false;
+    if (result != zipfmt::EntryResult::Ok)
+        return fail(zipdll::kErrorData, "\"" + shown + "\": " + zipfmt::EntryResultText(result) + ".");
+    if (!closed) return fail(zipdll::kErrorOutput, "Cannot write \"" + target + "\": " + out.lastError() + ".");
+    return true;
+}
+
+bool TestJob::processEntry(const zipfmt::ArchiveEntry& entry)
+{
+    const std::string shown = EntryNameToAnsi(entry.name, entry.header.flags, entry.header.versionMadeBy);
+    if (!channel_.send(zipdll::kFileBegin, channel_.units(entry.header.compressedSize), shown)) return false;
+    std::uint64_t dataOffset = 0;
+    std::string why;
+    if (!zipfmt::LocateEntryData(archive_, dir_, entry, dataOffset, why))
+        return fail(zipdll::kErrorFormat, "\"" + shown + "\": " + why + ".");
+    if (entry.encrypted() && !entry.isFolder() && !passwordFor(entry, dataOffset, shown)) return false;
+    if (!cmd_.testOnly) return extractEntry(entry, dataOffset, shown);
+
+    const zipfmt::EntryResult result = zipfmt::DecodeEntry(
+        archive_, entry, dataOffset, password_, {},
+        [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); });
+    if (result == zipfmt::EntryResult::Cancelled) return false;
+    if (result != zipfmt::EntryResult::Ok)
+        return fail(result == zipfmt::EntryResult::WrongPassword ? zipdll::kErrorPassword : zipdll::kErrorData,
+                    "\"" + shown + "\": " + zipfmt::EntryResultText(result) + ".");
+    return true;
+}
+
+int TestJob::run()
+{
+    if (!cmd_.archive || !*cmd_.archive) return fail(zipdll::kErrorFormat, "No archive name was given."), 0;
+    archiveName_ = cmd_.archive;
+    password_ = cmd_.password ? cmd_.password : "";
+    if (!archive_.open(archiveName_, FILE_SHARE_READ))
+        return fail(zipdll::kErrorFormat, "Cannot open \"" + archiveName_ + "\": " + archive_.lastError() + "."), 0;
+    std::string why;
+    if (!zipfmt::ReadArchiveDirectory(archive_, dir_, why))
+        return fail(zipdll::kErrorFormat, "\"" + archiveName_ + "\" " + why + "."), 0;
+    if (!cmd_.testOnly) {
+        base_ = cmd_.baseDir ? cmd_.baseDir : "";
+        if (base_.empty()) base_ = ".\\";
+        if (base_.back() != '\\' && base_.back() != '/') base_ += '\\';
+    }
+
+    std::vector<const zipfmt::ArchiveEntry*> chosen;
+    std::uint64_t total = 0;
+    for (const zipfmt::ArchiveEntry& e : dir_.entries)
+        if (selected(EntryNameToAnsi(e.name, e.header.flags, e.header.versionMadeBy))) {
+            chosen.push_back(&e);
+            total += e.header.compressedSize;
+        }
+    channel_.beginBatch(total, static_cast<int>(chosen.size()));
+    int good = 0;
+    for (const zipfmt::ArchiveEntry* e : chosen) {
+        if (processEntry(*e)) ++good;
+        if (channel_.cancelled()) break;
+    }
+    channel_.send(zipdll::kEndBatch, good);
+    if (channel_.cancelled() || channel_.errors() > 0) return 0;
+    return good;
+}
+
+} // namespace
+
+extern "C" int ZIPDLL_CALL GetUnzDllVersion() { return zipdll::kRequiredVersion; }
+
+extern "C" int ZIPDLL_CALL UnzDllExec(zipdll::TestCommand* command)
+{
+    if (!command || command->version != zipdll::kInterfaceVersion || command->recordCheck != zipdll::kRecordCheck ||
+        command->specCount < 0 || (command->specCount > 0 && !command->specs))
+        return 0;
+    CallbackChannel channel(command->callback, command->caller);
+    try {
+        TestJob job(*command, channel);
+        return job.run();
+    } catch (const std::exception& e) {
+        channel.message(zipdll::kErrorOutput, std::string("UnzDll failed: ") + e.what());
+    } catch (...) {
+        channel.message(zipdll::kErrorOutput, "UnzDll failed.");
+    }
+    return 0;
+}

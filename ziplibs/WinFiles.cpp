@@ -1,0 +1,206 @@
+#include "ziplibs/WinFiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace ziplib {
+
+std::string SystemErrorText(DWORD code)
+{
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 && text ? std::string(text, length) : std::string();
+    if (text) LocalFree(text);
+    while (!message.empty() && (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.'))
+        message.pop_back();
+    if (message.empty()) message = "system error " + std::to_string(code);
+    return message;
+}
+
+WinInputFile::~WinInputFile() { close(); }
+
+void WinInputFile::close()
+{
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+}
+
+bool WinInputFile::open(const std::string& path, DWORD share)
+{
+    file_ = CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                        nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) {
+        error_ = SystemErrorText(GetLastError());
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_, &size)) {
+        error_ = SystemErrorText(GetLastError());
+        return false;
+    }
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    GetFileTime(file_, nullptr, nullptr, &lastWrite_);
+    return true;
+}
+
+std::size_t WinInputFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset + done);
+        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(file_, static_cast<char*>(buffer) + done, want, &got, &at)) {
+            const DWORD code = GetLastError();
+            if (code != ERROR_HANDLE_EOF) error_ = SystemErrorText(code);
+            break;
+        }
+        if (got == 0) {
+            error_ = "the file ended early (it changed while being read)";
+            break;
+        }
+        done += got;
+    }
+    return done;
+}
+
+WinOutputFile::~WinOutputFile()
+{
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+}
+
+bool WinOutputFile::fail()
+{
+    error_ = SystemErrorText(GetLastError());
+    return false;
+}
+
+bool WinOutputFile::create(const std::string& path, DWORD disposition)
+{
+    file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+    position_ = 0;
+    return file_ != INVALID_HANDLE_VALUE || fail();
+}
+
+bool WinOutputFile::write(const void* data, std::size_t n)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+        DWORD wrote = 0;
+        if (!WriteFile(file_, bytes, want, &wrote, nullptr)) return fail();
+        if (wrote == 0) {
+            error_ = "nothing could be written (the disk may be full)";
+            return false;
+        }
+        bytes += wrote;
+        n -= wrote;
+        position_ += wrote;
+    }
+    return true;
+}
+
+bool WinOutputFile::seek(std::uint64_t offset)
+{
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) return fail();
+    position_ = offset;
+    return true;
+}
+
+bool WinOutputFile::truncateHere() { return SetEndOfFile(file_) || fail(); }
+
+bool WinOutputFile::close()
+{
+    if (file_ == INVALID_HANDLE_VALUE) return true;
+    const bool flushed = FlushFileBuffers(file_) || fail();
+    const bool closed = CloseHandle(file_) || fail();
+    file_ = INVALID_HANDLE_VALUE;
+    return flushed && closed;
+}
+
+std::string AnsiToOem(std::string_view text)
+{
+    std::string out(text);
+    if (!out.empty()) CharToOemBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    return out;
+}
+
+std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy)
+{
+    std::string out(name);
+    if (out.empty()) return out;
+    if (flags & 0x0800) {
+        const int wide = MultiByteToWideChar(CP_UTF8, 0, out.data(), static_cast<int>(out.size()), nullptr, 0);
+        if (wide <= 0) return out;
+        std::vector<wchar_t> w(static_cast<std::size_t>(wide));
+        MultiByteToWideChar(CP_UTF8, 0, out.data(), static_cast<int>(out.size()), w.data(), wide);
+        const int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<std::size_t>(std::max(narrow, 0)), '\0');
+        WideCharToMultiByte(CP_ACP, 0, w.data(), wide, ansi.data(), narrow, nullptr, nullptr);
+        return ansi;
+    }
+    const unsigned host = versionMadeBy >> 8;
+    if (host == 0 || host == 6 || host == 11 || host == 14)
+        OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    return out;
+}
+
+bool CallbackChannel::ask(int code, int& number, std::string& text, int& flag)
+{
+    if (cancelled_) return false;
+    if (!callback_) return true;
+    zipdll::CallbackRecord record{};
+    record.caller = caller_;
+    record.code = code;
+    record.flag = flag;
+    record.number = number;
+    const std::size_t length = std::min(text.size(), sizeof record.text - 1);
+    std::memcpy(record.text, text.data(), length);
+    if (callback_(&record) == zipdll::kStop) cancelled_ = true;
+    record.text[sizeof record.text - 1] = '\0';
+    text = record.text;
+    number = record.number;
+    flag = record.flag;
+    return !cancelled_;
+}
+
+bool CallbackChannel::send(int code, int number, std::string_view text)
+{
+    std::string copy(text);
+    int flag = 0;
+    return ask(code, number, copy, flag);
+}
+
+bool CallbackChannel::message(int level, std::string_view text)
+{
+    if (level >= zipdll::kErrorFormat) ++errors_;
+    return send(zipdll::kMessage, level, text);
+}
+
+void CallbackChannel::beginBatch(std::uint64_t totalBytes, int fileCount)
+{
+    shift_ = 0;
+    while ((totalBytes >> shift_) > static_cast<std::uint64_t>(zipdll::kMaxBatchUnits)) ++shift_;
+    pending_ = 0;
+    send(zipdll::kBatchStart, units(totalBytes));
+    send(zipdll::kBatchFileCount, fileCount);
+}
+
+bool CallbackChannel::progress(std::uint64_t bytes)
+{
+    pending_ += bytes;
+    const std::uint64_t whole = pending_ >> shift_;
+    if (whole == 0) return !cancelled_;
+    pending_ -= whole << shift_;
+    return send(zipdll::kProgress, static_cast<int>(whole));
+}
+
+} // namespace ziplib

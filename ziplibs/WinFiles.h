@@ -1,0 +1,95 @@
+// Windows files behind the ZIP code's file interfaces, and the helpers both
+// libraries share: system error texts, code-page conversions, the callback.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "ziplibs/ZipDllApi.h"
+#include "ziplibs/format/ByteIo.h"
+
+namespace ziplib {
+
+std::string SystemErrorText(DWORD code);
+
+class WinInputFile : public zipfmt::InputFile {
+public:
+    WinInputFile() = default;
+    WinInputFile(const WinInputFile&) = delete;
+    WinInputFile& operator=(const WinInputFile&) = delete;
+    ~WinInputFile() override;
+
+    // Writers are kept out while the file is read, so its bytes cannot change under us.
+    bool open(const std::string& path, DWORD share = FILE_SHARE_READ);
+    void close();
+    std::uint64_t size() const override { return size_; }
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override;
+    const char* lastError() const override { return error_.c_str(); }
+    FILETIME lastWriteTime() const { return lastWrite_; }
+
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::uint64_t size_ = 0;
+    FILETIME lastWrite_{};
+    std::string error_;
+};
+
+class WinOutputFile : public zipfmt::OutputFile {
+public:
+    WinOutputFile() = default;
+    WinOutputFile(const WinOutputFile&) = delete;
+    WinOutputFile& operator=(const WinOutputFile&) = delete;
+    ~WinOutputFile() override;
+
+    bool create(const std::string& path, DWORD disposition = CREATE_ALWAYS);
+    bool write(const void* data, std::size_t n) override;
+    std::uint64_t position() const override { return position_; }
+    bool seek(std::uint64_t offset) override;
+    bool truncateHere() override;
+    const char* lastError() const override { return error_.c_str(); }
+    // Flushes to the disk and closes; false when the data did not all reach it.
+    bool close();
+    HANDLE handle() const { return file_; }
+
+private:
+    bool fail();
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::uint64_t position_ = 0;
+    std::string error_;
+};
+
+// Entry names in the archive are in the OEM code page (or UTF-8 when flagged).
+std::string AnsiToOem(std::string_view text);
+std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy);
+
+// The link to the caller: sends callback records and remembers a request to stop.
+class CallbackChannel {
+public:
+    CallbackChannel(zipdll::Callback callback, void* caller) : callback_(callback), caller_(caller) {}
+
+    // False once the caller has answered stop.
+    bool send(int code, int number, std::string_view text = {});
+    // The same, with the record's answer.
+    bool ask(int code, int& number, std::string& text, int& flag);
+    bool message(int level, std::string_view text);
+    bool cancelled() const { return cancelled_; }
+    int errors() const { return errors_; }
+
+    // Byte counts: sets the unit for a batch of total bytes; progress in bytes.
+    void beginBatch(std::uint64_t totalBytes, int fileCount);
+    bool progress(std::uint64_t bytes);
+    int units(std::uint64_t bytes) const { return static_cast<int>(bytes >> shift_); }
+
+private:
+    zipdll::Callback callback_;
+    void* caller_;
+    bool cancelled_ = false;
+    int errors_ = 0;
+    int shift_ = 0;
+    std::uint64_t pending_ = 0;
+};
+
+} // namespace ziplib
