@@ -11,7 +11,10 @@
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
+#include "inventory/AutoRun.h"
 #include "inventory/InstalledPrograms.h"
+#include "inventory/Processes.h"
+#include "inventory/StartupFolder.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -131,6 +134,9 @@ Collectors Collectors::Default()
 {
     Collectors collectors;
     collectors.installedPrograms = CollectInstalledPrograms;
+    collectors.autoRun = CollectAutoRun;
+    collectors.startup = CollectStartupFolder;
+    collectors.processes = CollectProcesses;
     return collectors;
 }
 
@@ -456,10 +462,14 @@ void TfMsWinInfo::About1Click()
     // The About box comes with its own window; until then the item does nothing.
 }
 
-void TfMsWinInfo::Button1Click()
+void TfMsWinInfo::FillProcesses()
 {
-    // Filled by the process collector once it exists; the page keeps its rows meanwhile.
+    if (!collectors_.processes) return;
+    BusyCursor busy;
+    FillList(ListView_RunningProcess, collectors_.processes());
 }
+
+void TfMsWinInfo::Button1Click() { FillProcesses(); }
 
 void TfMsWinInfo::InstalledProgramsUninstallProgramClick()
 {
@@ -491,6 +501,61 @@ void TfMsWinInfo::ForceDeleteRegistryKey1Click()
     FillAllPages();
 }
 
+namespace {
+
+// The selected row of List, or null after telling the user to select one.
+const ListRow* selectedOrAsk(const ListPage& list)
+{
+    const ListRow* row = list.selectedRow();
+    if (!row) MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok);
+    return row;
+}
+
+} // namespace
+
+void TfMsWinInfo::AutoRunUninstallProgramClick()
+{
+    const ListRow* row = selectedOrAsk(ListView_AutoRun);
+    if (!row) return;
+    const ListRow entry = *row; // the refill below replaces the rows
+    if (MessageDlg("REMOVE " + entry.caption + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
+    if (RemoveAutoRunValue(entry.sub3, entry.sub2, entry.caption) == AutoRunRemoval::Failed)
+        MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
+    FillAllPages();
+}
+
+void TfMsWinInfo::RemovefromMemory1Click()
+{
+    const ListRow* row = selectedOrAsk(ListView_RunningProcess);
+    if (!row) return;
+    const std::string program = row->caption;
+    if (MessageDlg("Remove " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
+    if (I_TerminateProcessByName(program)) FillAllPages();
+    else MessageDlg("Error Remove " + program, MsgType::Error, MsgButtons::Ok);
+}
+
+void TfMsWinInfo::Properties1Click()
+{
+    const ListRow* row = selectedOrAsk(ListView_RunningProcess);
+    if (!row) return;
+    I_ShowFileProperties(window_, row->sub1);
+}
+
+void TfMsWinInfo::WindowsStartupUninstallProgramClick()
+{
+    const ListRow* row = selectedOrAsk(ListView_WindowsSTARTUP);
+    if (!row) return;
+    if (I_DeleteFile(StartupFilePath(row->caption), true, true)) FillAllPages();
+}
+
+void TfMsWinInfo::ShortCutProperties1Click()
+{
+    const ListRow* row = selectedOrAsk(ListView_WindowsSTARTUP);
+    if (!row) return;
+    // The sheet of the shortcut file itself, not of what it points to.
+    I_ShowFileProperties(window_, StartupFilePath(row->caption));
+}
+
 void TfMsWinInfo::onCommand(int id)
 {
     switch (id) {
@@ -501,6 +566,11 @@ void TfMsWinInfo::onCommand(int id)
     case ctl::Button1: Button1Click(); break;
     case ctl::InstalledProgramsUninstallProgram: InstalledProgramsUninstallProgramClick(); break;
     case ctl::ForceDeleteRegistryKey1: ForceDeleteRegistryKey1Click(); break;
+    case ctl::AutoRunUninstallProgram: AutoRunUninstallProgramClick(); break;
+    case ctl::RemovefromMemory1: RemovefromMemory1Click(); break;
+    case ctl::Properties1: Properties1Click(); break;
+    case ctl::WindowsStartupUninstallProgram: WindowsStartupUninstallProgramClick(); break;
+    case ctl::ShortCutProperties1: ShortCutProperties1Click(); break;
     default: break; // controls whose actions come later
     }
 }
@@ -511,8 +581,11 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
         selectPage(TabCtrl_GetCurSel(PageControl1));
         return;
     }
-    if (header.code == NM_DBLCLK && header.hwndFrom == ListView_InstalledPrograms.handle())
-        InstalledProgramsUninstallProgramClick();
+    if (header.code != NM_DBLCLK) return;
+    if (header.hwndFrom == ListView_InstalledPrograms.handle()) InstalledProgramsUninstallProgramClick();
+    else if (header.hwndFrom == ListView_AutoRun.handle()) AutoRunUninstallProgramClick();
+    else if (header.hwndFrom == ListView_RunningProcess.handle()) Properties1Click();
+    else if (header.hwndFrom == ListView_WindowsSTARTUP.handle()) ShortCutProperties1Click();
 }
 
 void TfMsWinInfo::onContextMenu(HWND source, POINT screen)

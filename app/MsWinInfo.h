@@ -10,7 +10,8 @@
 
 #include "app/ListPage.h"
 
-// The collectors FillAllPages runs, in its fixed order. An empty one is skipped.
+// The collectors of the pages. FillAllPages runs all but the last, in this
+// fixed order; "Show Programs" runs the last. An empty one is skipped.
 struct Collectors {
     std::function<ListRows()> general;
     std::function<ListRows()> installedPrograms;
@@ -18,6 +19,7 @@ struct Collectors {
     std::function<ListRows()> drives;
     std::function<ListRows()> printers;
     std::function<ListRows()> startup;
+    std::function<ListRows()> processes;
 
     static Collectors Default();
 };
@@ -39,6 +41,8 @@ public:
     // A call while a fill runs does nothing.
     void FillAllPages();
     bool fillRunning() const { return fillRunning_; }
+    // Fills the Processes page; nothing else ever changes its rows.
+    void FillProcesses();
     int fillCount() const { return fillCount_; }
 
     // Shows the window and runs its modal loop until it is closed.
@@ -60,6 +64,11 @@ public:
     void Button1Click();
     void InstalledProgramsUninstallProgramClick();
     void ForceDeleteRegistryKey1Click();
+    void AutoRunUninstallProgramClick();
+    void RemovefromMemory1Click();
+    void Properties1Click();
+    void WindowsStartupUninstallProgramClick();
+    void ShortCutProperties1Click();
 
     ListPage ListView_WinInfo;
     ListPage ListView_WindowsSTARTUP;

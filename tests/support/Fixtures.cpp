@@ -1,12 +1,15 @@
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/ComPtr.h"
+#include "platform/FilePath.h"
 #include "platform/FindFile.h"
 
 namespace fixtures {
@@ -26,6 +29,23 @@ std::string ExeDir()
 std::string HelperExe() { return ExeDir() + "\\wininfo_test_helper.exe"; }
 
 std::string ProgramExe() { return ExeDir() + "\\WinInfo.exe"; }
+
+std::string TestProgram(const std::string& fileName) { return ExeDir() + "\\" + fileName; }
+
+void MakeShortcut(const std::string& linkPath, const std::string& target, const std::string& arguments,
+                  const std::string& description, const std::string& workingFolder)
+{
+    const ComApartment com;
+    ComPtr<IShellLinkA> link;
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put()), S_OK);
+    link->SetPath(target.c_str());
+    if (!arguments.empty()) link->SetArguments(arguments.c_str());
+    if (!description.empty()) link->SetDescription(description.c_str());
+    if (!workingFolder.empty()) link->SetWorkingDirectory(workingFolder.c_str());
+    ComPtr<IPersistFile> file;
+    ASSERT_EQ(link->QueryInterface(IID_IPersistFile, file.put()), S_OK);
+    ASSERT_EQ(file->Save(WideFilePath(linkPath).c_str(), TRUE), S_OK) << linkPath;
+}
 
 int Run(const std::string& commandLine, DWORD timeoutMs)
 {

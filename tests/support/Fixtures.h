@@ -15,6 +15,8 @@ namespace fixtures {
 std::string ExeDir();
 std::string HelperExe();   // wininfo_test_helper.exe
 std::string ProgramExe();  // WinInfo.exe
+// A program built beside the tests (the versioned test programs).
+std::string TestProgram(const std::string& fileName);
 
 // Runs a command line hidden and waits; the exit code, or -1 when it did not start.
 int Run(const std::string& commandLine, DWORD timeoutMs = 120000);
@@ -40,6 +42,10 @@ bool FileExists(const std::string& path);
 void DeleteTree(const std::string& path);
 // Waits until the file exists (and is not empty), up to the timeout.
 bool WaitForFile(const std::string& path, DWORD timeoutMs = 20000);
+
+// Saves a shortcut file (any path length) through the shell's link object.
+void MakeShortcut(const std::string& linkPath, const std::string& target, const std::string& arguments = "",
+                  const std::string& description = "", const std::string& workingFolder = "");
 
 // A fresh folder under the temporary folder, removed with everything in it at the end.
 class TempFolder {

@@ -1,0 +1,31 @@
+// The running processes with the path and version texts of their executables,
+// ending a process by its executable name, and the shell's properties sheet.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ListRow.h"
+#include "inventory/ProcessMatch.h"
+
+// The processes of one snapshot, in its order.
+std::vector<ProcessEntry> RunningProcesses();
+
+// One row per process, in snapshot order: executable name; the full path from
+// FindProcessModulePath ("-" when none); CompanyName; FileDescription (from the
+// "040904E4" table of the executable's version resource).
+ListRows CollectProcesses();
+
+// The full path of the first module of the process whose path contains
+// ExeName (compared in upper case), or "-" when its modules cannot be listed.
+std::string FindProcessModulePath(const std::string& exeName, DWORD processId);
+
+// Ends every running instance of the executable Name (exit code 0). True when
+// at least one was found and all of them could be ended.
+bool I_TerminateProcessByName(const std::string& name);
+
+// Asks the shell for the properties sheet of FileName; true when it accepted.
+// Shows nothing itself, also when the shell refuses.
+bool I_ShowFileProperties(HWND ownerWindow, const std::string& fileName);

@@ -1,0 +1,31 @@
+// The entries of the current user's Startup folder with what their shortcuts
+// point to, read through the shell's link object.
+#pragma once
+
+#include <string>
+
+#include "app/ListRow.h"
+
+struct ShortcutInfo {
+    std::string target;
+    std::string arguments;
+    std::string iconLocation;
+    std::string description;
+    std::string workingFolder;
+};
+
+// Reads a shortcut file. The steps run in a fixed order (load, resolve, working
+// folder, target, icon, description, arguments); the first that fails leaves
+// the rest empty, so a file that is no shortcut gives nothing at all.
+ShortcutInfo ReadShortcutInfo(const std::string& fileName);
+
+// One row per file of Folder, in the order the search gives: file name,
+// target, arguments, description. Folders and names beginning with "." are
+// left out; every other file is listed, hidden and system files too.
+ListRows CollectShortcutFolder(const std::string& folder);
+
+// The same for the Startup folder.
+ListRows CollectStartupFolder();
+
+// The path of the Startup folder entry Name, the folder looked up afresh.
+std::string StartupFilePath(const std::string& name);
