@@ -1,0 +1,158 @@
+// The Processes page of the real program with child processes of the test:
+// "Show Programs", ending a process by its executable, and the properties sheet.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/ControlIds.h"
+#include "tests/gui/Driver.h"
+#include "tests/support/Fixtures.h"
+#include "tools/TextUtils.h"
+
+using gui::ProgramUnderTest;
+using namespace fixtures;
+
+namespace {
+
+class ProcessesGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        note_ = folder_ / "note.exe";
+        keynote_ = folder_ / "keynote.exe";
+        for (const std::string* exe : {&note_, &keynote_})
+            ASSERT_TRUE(CopyFileA(TestProgram("wininfo_ver_ansi.exe").c_str(), exe->c_str(), FALSE));
+        for (const std::string* exe : {&note_, &note_, &keynote_}) {
+            children_.push_back(std::make_unique<ChildProcess>("\"" + *exe + "\" --sleep 600000"));
+            ASSERT_TRUE(children_.back()->running());
+        }
+        Sleep(500); // let them load their modules before the snapshot
+    }
+
+    static std::vector<std::vector<std::string>> rowsNamed(ProgramUnderTest& program, const std::string& caption)
+    {
+        std::vector<std::vector<std::string>> found;
+        for (const auto& row : program.rows(ctl::ListView_RunningProcess))
+            if (row[0] == caption) found.push_back(row);
+        return found;
+    }
+    static int rowOf(ProgramUnderTest& program, const std::string& caption)
+    {
+        const auto rows = program.rows(ctl::ListView_RunningProcess);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i][0] == caption) return static_cast<int>(i);
+        return -1;
+    }
+    static void expectBox(ProgramUnderTest& program, const char* caption, const std::string& text, int button)
+    {
+        const gui::MessageBoxInfo box = program.waitForMessageBox(caption);
+        ASSERT_TRUE(box.window) << "no \"" << caption << "\" box for: " << text;
+        EXPECT_EQ(box.text, text);
+        program.answer(box, button);
+    }
+    static void showPrograms(ProgramUnderTest& program)
+    {
+        program.clickButton(ctl::Button1);
+        program.sync();
+    }
+    static bool ended(const ChildProcess& child) { return WaitForSingleObject(child.handle(), 10000) == WAIT_OBJECT_0; }
+
+    TempFolder folder_{"processes-gui"};
+    std::string note_, keynote_;
+    std::vector<std::unique_ptr<ChildProcess>> children_;
+};
+
+TEST_F(ProcessesGui, ShowProgramsFillsThePageAndRefreshKeepsIt)
+{
+    ProgramUnderTest program(ProgramExe());
+    ASSERT_TRUE(program.main());
+    program.clickTab(3);
+    EXPECT_TRUE(program.rows(ctl::ListView_RunningProcess).empty()) << "empty until Show Programs";
+
+    showPrograms(program);
+    const auto notes = rowsNamed(program, "note.exe");
+    ASSERT_EQ(notes.size(), 2u);
+    for (const auto& row : notes) {
+        EXPECT_TRUE(SameTextIgnoringCase(row[1], note_)) << row[1];
+        EXPECT_EQ(row[2], "Lumora Test Works");
+        EXPECT_EQ(row[3], "Versioned test program");
+    }
+    const auto keynote = rowsNamed(program, "keynote.exe");
+    ASSERT_EQ(keynote.size(), 1u);
+    EXPECT_TRUE(SameTextIgnoringCase(keynote[0][1], keynote_));
+    const auto self = rowsNamed(program, "WinInfo.exe");
+    ASSERT_EQ(self.size(), 1u);
+    EXPECT_TRUE(SameTextIgnoringCase(self[0][1], ProgramExe())) << self[0][1];
+    program.screenshot("processes-shown");
+
+    const auto before = program.rows(ctl::ListView_RunningProcess);
+    program.clickButton(ctl::bRefresh);
+    ASSERT_TRUE(program.waitForFillCount(2));
+    EXPECT_EQ(program.rows(ctl::ListView_RunningProcess), before) << "Refresh leaves the page as it was";
+    EXPECT_TRUE(program.popupMenuOpensOnRow(ctl::ListView_RunningProcess, rowOf(program, "keynote.exe")));
+}
+
+TEST_F(ProcessesGui, EndingAProcessEndsEveryInstanceOfThatExecutableOnly)
+{
+    ProgramUnderTest program(ProgramExe());
+    ASSERT_TRUE(program.main());
+    program.clickTab(3);
+    showPrograms(program);
+
+    program.clickRow(ctl::ListView_RunningProcess, rowOf(program, "note.exe"));
+    program.command(ctl::RemovefromMemory1);
+    expectBox(program, "Confirm", "Remove note.exe ?", IDNO);
+    program.sync();
+    EXPECT_TRUE(children_[0]->running() && children_[1]->running()) << "No ends nothing";
+
+    const auto shown = program.rows(ctl::ListView_RunningProcess);
+    program.command(ctl::RemovefromMemory1);
+    expectBox(program, "Confirm", "Remove note.exe ?", IDYES);
+    ASSERT_TRUE(program.waitForFillCount(2)) << "a successful end refreshes the other pages";
+    EXPECT_TRUE(ended(*children_[0]));
+    EXPECT_TRUE(ended(*children_[1]));
+    EXPECT_TRUE(children_[2]->running()) << "keynote.exe only contains the name";
+    EXPECT_EQ(program.rows(ctl::ListView_RunningProcess), shown) << "the rows stay until Show Programs";
+
+    // The row of a process that has ended, with no other instance left: an error, no refresh.
+    program.clickRow(ctl::ListView_RunningProcess, rowOf(program, "note.exe"));
+    program.command(ctl::RemovefromMemory1);
+    expectBox(program, "Confirm", "Remove note.exe ?", IDYES);
+    expectBox(program, "Error", "Error Remove note.exe", IDOK);
+    program.sync();
+    EXPECT_EQ(program.fillCount(), 2);
+    EXPECT_TRUE(children_[2]->running());
+
+    showPrograms(program);
+    EXPECT_TRUE(rowsNamed(program, "note.exe").empty());
+    EXPECT_EQ(rowsNamed(program, "keynote.exe").size(), 1u);
+    program.screenshot("processes-after-ending");
+}
+
+TEST_F(ProcessesGui, PropertiesAskTheShellSilentlyAndNeedASelection)
+{
+    ProgramUnderTest program(ProgramExe());
+    ASSERT_TRUE(program.main());
+    program.clickTab(3);
+    showPrograms(program);
+    ASSERT_EQ(program.selectedRow(ctl::ListView_RunningProcess), -1);
+    program.command(ctl::Properties1);
+    expectBox(program, "Error", "Please Select an Item !", IDOK);
+    program.command(ctl::RemovefromMemory1);
+    expectBox(program, "Error", "Please Select an Item !", IDOK);
+    program.doubleClickEmptySpace(ctl::ListView_RunningProcess);
+    expectBox(program, "Error", "Please Select an Item !", IDOK);
+
+    // Wine's shell refuses the sheet; the program shows nothing of its own.
+    program.clickRow(ctl::ListView_RunningProcess, rowOf(program, "keynote.exe"));
+    program.command(ctl::Properties1);
+    program.sync();
+    EXPECT_FALSE(program.waitForMessageBox("", 1500).window);
+    program.doubleClickRow(ctl::ListView_RunningProcess, rowOf(program, "note.exe"));
+    program.sync();
+    EXPECT_FALSE(program.waitForMessageBox("", 1500).window);
+    EXPECT_EQ(program.fillCount(), 1);
+    EXPECT_TRUE(children_[2]->running());
+}
+
+} // namespace
