@@ -10,17 +10,30 @@
 namespace {
 
 constexpr size_t kTypeNameLimit = 80;
+// Nearly every version resource fits this buffer with the room the ANSI queries
+// use beside it, so most files are opened once instead of twice.
+constexpr DWORD kUsualResourceRoom = 16 * 1024;
 
 // The version resource of a file, read whole; empty when the file has none.
 class VersionResource {
 public:
     explicit VersionResource(const std::string& fileName)
     {
+        bytes_.assign(kUsualResourceRoom, 0);
+        if (!GetFileVersionInfoA(fileName.c_str(), 0, kUsualResourceRoom, bytes_.data())) {
+            bytes_.clear();
+            return;
+        }
+        // The resource starts with its own length; a buffer of three times that
+        // is more than the size query ever asks for.
+        WORD length = 0;
+        std::memcpy(&length, bytes_.data(), sizeof length);
+        if (length > 0 && 3u * length + 16 <= kUsualResourceRoom) return;
+
         DWORD ignored = 0;
         const DWORD size = GetFileVersionInfoSizeA(fileName.c_str(), &ignored);
-        if (size == 0) return;
         bytes_.assign(size, 0);
-        if (!GetFileVersionInfoA(fileName.c_str(), 0, size, bytes_.data())) bytes_.clear();
+        if (size == 0 || !GetFileVersionInfoA(fileName.c_str(), 0, size, bytes_.data())) bytes_.clear();
     }
 
     bool empty() const { return bytes_.empty(); }
@@ -86,12 +99,22 @@ void ReadFileVersionInfo(const std::string& fileName, TFileVersionInfo& info)
     info = TFileVersionInfo{};
     if (fileName.empty()) return; // the shell would describe the current folder
     SHFILEINFOA shell{};
+    // An answer about the type name also says that the file is there and
+    // accessible; only without one is the shell asked that alone.
     if (SHGetFileInfoA(fileName.c_str(), 0, &shell, sizeof shell, SHGFI_TYPENAME))
         info.TypeName.assign(shell.szTypeName,
                              strnlen(shell.szTypeName, std::min(kTypeNameLimit, sizeof shell.szTypeName)));
-    // Without a flag the shell only says whether the file is there and accessible.
-    if (!SHGetFileInfoA(fileName.c_str(), 0, &shell, sizeof shell, 0)) return;
+    else if (!SHGetFileInfoA(fileName.c_str(), 0, &shell, sizeof shell, 0))
+        return;
+    std::string typeName = std::move(info.TypeName);
+    ReadFileVersionResource(fileName, info);
+    info.TypeName = std::move(typeName);
+}
 
+void ReadFileVersionResource(const std::string& fileName, TFileVersionInfo& info)
+{
+    info = TFileVersionInfo{};
+    if (fileName.empty()) return;
     const VersionResource resource(fileName);
     if (resource.empty()) return;
     // Passed as spelled here; how they match the file's keys is the version facility's matter.

@@ -55,4 +55,8 @@ void ReadEXEVersionData(const std::string& fileName, TEXEVersionData& data);
 // Resets every field, then fills what the file gives.
 void ReadFileVersionInfo(const std::string& fileName, TFileVersionInfo& info);
 
+// The same without the shell: every field but TypeName. For callers that show no
+// type name (asking the shell costs more than reading the resource).
+void ReadFileVersionResource(const std::string& fileName, TFileVersionInfo& info);
+
 std::string FileTypeText(const VS_FIXEDFILEINFO& fixed);

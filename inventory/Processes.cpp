@@ -2,9 +2,12 @@
 
 #include <shellapi.h>
 
+#include <map>
+
 #include "inventory/FileVersion.h"
 #include "platform/ComPtr.h"
 #include "platform/ToolhelpSnapshot.h"
+#include "tools/TextUtils.h"
 
 namespace {
 
@@ -24,19 +27,25 @@ std::vector<ProcessEntry> RunningProcesses()
 ListRows CollectProcesses()
 {
     ListRows rows;
+    // Many processes share an executable (services, browsers): each file is read once per snapshot.
+    std::map<std::string, TFileVersionInfo> versions;
     for (const ProcessEntry& process : RunningProcesses()) {
         std::string path = FindProcessModulePath(process.exeFile, process.id);
-        TFileVersionInfo version;
-        if (path != kNoPath) ReadFileVersionInfo(path, version);
-        rows.push_back(ListRow{process.exeFile, std::move(path), std::move(version.CompanyName),
-                               std::move(version.FileDescription)});
+        TFileVersionInfo none;
+        const TFileVersionInfo* version = &none;
+        if (path != kNoPath) {
+            auto [known, added] = versions.try_emplace(UpperText(path));
+            if (added) ReadFileVersionResource(path, known->second);
+            version = &known->second;
+        }
+        rows.push_back(ListRow{process.exeFile, std::move(path), version->CompanyName, version->FileDescription});
     }
     return rows;
 }
 
 std::string FindProcessModulePath(const std::string& exeName, DWORD processId)
 {
-    ToolhelpSnapshot snapshot = ToolhelpSnapshot::AllOf(processId);
+    ToolhelpSnapshot snapshot = ToolhelpSnapshot::ModulesOf(processId);
     MODULEENTRY32 module;
     while (snapshot.nextModule(module))
         if (ContainsIgnoringCase(module.szExePath, exeName)) return module.szExePath;

@@ -15,7 +15,7 @@ std::vector<ProcessEntry> RunningProcesses();
 
 // One row per process, in snapshot order: executable name; the full path from
 // FindProcessModulePath ("-" when none); CompanyName; FileDescription (from the
-// "040904E4" table of the executable's version resource).
+// "040904E4" table of the executable's version resource, read once per file).
 ListRows CollectProcesses();
 
 // The full path of the first module of the process whose path contains

@@ -10,8 +10,9 @@ class ToolhelpSnapshot {
 public:
     // Every running process.
     static ToolhelpSnapshot Processes() { return ToolhelpSnapshot(TH32CS_SNAPPROCESS, 0); }
-    // Everything of one process, its modules among it.
-    static ToolhelpSnapshot AllOf(DWORD processId) { return ToolhelpSnapshot(TH32CS_SNAPALL, processId); }
+    // The modules of one process, the executable first. (Asking for everything
+    // of the process gives the same modules, after walking its threads and heaps.)
+    static ToolhelpSnapshot ModulesOf(DWORD processId) { return ToolhelpSnapshot(TH32CS_SNAPMODULE, processId); }
 
     // False when the system gave no snapshot (a protected process, one of
     // another bitness, or one that has ended).

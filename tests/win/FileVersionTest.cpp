@@ -86,6 +86,22 @@ TEST(FileVersionInfo, OtherTablesFlagsOnlyInTheMaskAndDriverTypes)
     for (const std::string& field : keyFields(unicode)) EXPECT_EQ(field, "");
 }
 
+TEST(FileVersionInfo, ResourcesLargerThanTheFirstBufferAreReadWhole)
+{
+    TFileVersionInfo info;
+    ReadFileVersionInfo(program("wininfo_ver_large.exe"), info);
+    EXPECT_EQ(info.CompanyName, "Large Resource Company");
+    EXPECT_EQ(info.SpecialBuild, "after the filler");
+    EXPECT_EQ(info.FileType, "Application");
+    TEXEVersionData data;
+    ReadEXEVersionData(program("wininfo_ver_large.exe"), data);
+    EXPECT_EQ(data.CompanyName, "Large Resource Company");
+    EXPECT_EQ(data.SpecialBuild, "after the filler");
+    DWORD ignored = 0;
+    EXPECT_GT(GetFileVersionInfoSizeA(program("wininfo_ver_large.exe").c_str(), &ignored), 3u * 16 * 1024)
+        << "the resource must exceed the readers' first buffer";
+}
+
 TEST(FileVersionInfo, AMissingFileResetsEverything)
 {
     TFileVersionInfo info;

@@ -1,0 +1,89 @@
+// "Show Programs" as a whole process, and what it is measured against:
+//   bench_processes fill           collect every process and add the rows to a (hidden) Processes list
+//   bench_processes floor          only take the same snapshots: the process list, then the module
+//                                  snapshot of each process, closed again unread
+//   bench_processes spawn N EXE... start N processes, spread over the given programs (each gets
+//                                  "--sleep 600000"), print how many started, then wait to be ended
+#include <windows.h>
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ListPage.h"
+#include "inventory/Processes.h"
+
+namespace {
+
+int floorLoop()
+{
+    HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (processes == INVALID_HANDLE_VALUE) return 1;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32First(processes, &entry); more; more = Process32Next(processes, &entry)) {
+        HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, entry.th32ProcessID);
+        if (all != INVALID_HANDLE_VALUE) CloseHandle(all);
+        ++count;
+    }
+    CloseHandle(processes);
+    std::printf("%d processes\n", count);
+    return 0;
+}
+
+int fill()
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ListPage list;
+    list.create(window, 1, RECT{0, 0, 800, 400},
+                {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}}, false,
+                static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    FillList(list, CollectProcesses());
+    int withPath = 0;
+    for (const ListRow& row : list.rows()) withPath += row.sub1 != "-";
+    std::printf("%zu rows, %d with a path\n", list.rows().size(), withPath);
+    DestroyWindow(window);
+    return 0;
+}
+
+int spawn(int count, const std::vector<std::string>& programs)
+{
+    int started = 0;
+    for (int i = 0; i < count && !programs.empty(); ++i) {
+        std::string line = "\"" + programs[static_cast<size_t>(i) % programs.size()] + "\" --sleep 600000";
+        std::vector<char> buffer(line.begin(), line.end());
+        buffer.push_back('\0');
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                            &startup, &info))
+            continue;
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        ++started;
+    }
+    std::printf("%d started\n", started);
+    std::fflush(stdout);
+    Sleep(INFINITE);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "floor") == 0) return floorLoop();
+    if (argc > 1 && std::strcmp(argv[1], "fill") == 0) return fill();
+    if (argc > 3 && std::strcmp(argv[1], "spawn") == 0) return spawn(std::atoi(argv[2]), {argv + 3, argv + argc});
+    std::fprintf(stderr, "usage: bench_processes fill|floor|spawn N EXE...\n");
+    return 2;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# "Show Programs" with about 100 running processes, as a whole process that fills
+# the Processes list and exits, against in the same run:
+#   - a bare loop taking the same snapshots and reading nothing else (the floor);
+#   - wine's own "tasklist".
+# Usage: bench/processes.sh [runs]   (needs the packages scripts/test.sh installs)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib.sh"
+cd "$root"
+runs=${1:-7}
+
+if [ -z "${WININFO_BENCH_INNER:-}" ]; then
+  "$root/scripts/build.sh" i686 >/dev/null
+  prefix="$root/build/bench-processes-prefix"
+  fresh_prefix "$prefix"
+  target=i686
+  if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
+    "$root/scripts/build.sh" x86_64 >/dev/null
+    target=x86_64
+  fi
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+  # The list is a real window: one X server, with its own wineserver, for the whole run.
+  exec env WININFO_BENCH_INNER=1 WINEPREFIX="$prefix" BENCH_TARGET="$target" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$runs"
+fi
+
+target=$BENCH_TARGET
+loader=/usr/lib/wine/wine64
+[ "$target" = i686 ] && loader=/usr/lib/wine/wine
+bin="$root/build/$target/bin"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+# About 100 processes: wine's own services and 90 test programs, each started from
+# a file of its own (nothing read for one can serve another), of five kinds:
+# three version-resource layouts, one without a resource, and the helper.
+kinds=(wininfo_ver_ansi.exe wininfo_ver_unicode.exe wininfo_ver_maskonly.exe wininfo_ver_none.exe
+       wininfo_test_helper.exe)
+copies="$WINEPREFIX/drive_c/bench-programs"
+mkdir -p "$copies"
+programs=()
+for i in $(seq 0 89); do
+  cp "$bin/${kinds[$((i % ${#kinds[@]}))]}" "$copies/program-$i.exe"
+  programs+=("C:\\bench-programs\\program-$i.exe")
+done
+spawned="$WINEPREFIX/spawned.txt"
+rm -f "$spawned"
+"$loader" "$bin/bench_processes.exe" spawn ${#programs[@]} "${programs[@]}" >"$spawned" 2>/dev/null </dev/null &
+for _ in $(seq 600); do grep -q started "$spawned" 2>/dev/null && break; sleep 0.1; done
+sleep 2 # let the last ones load their modules
+
+# median_seconds COMMAND...: the median wall time of $runs runs.
+median_seconds() {
+  local times=()
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 </dev/null
+    end=$(date +%s.%N)
+    times+=("$(awk "BEGIN { print $end - $start }")")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+# Interleaved, so that drift of the machine touches all three alike.
+fill_times=() floor_times=() tasklist_times=()
+for _ in $(seq "$runs"); do
+  fill_times+=("$(runs=1 median_seconds "$loader" "$bin/bench_processes.exe" fill)")
+  floor_times+=("$(runs=1 median_seconds "$loader" "$bin/bench_processes.exe" floor)")
+  tasklist_times+=("$(runs=1 median_seconds "$loader" tasklist)")
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+fill=$(median "${fill_times[@]}")
+floor=$(median "${floor_times[@]}")
+tasklist=$(median "${tasklist_times[@]}")
+
+rows=$("$loader" "$bin/bench_processes.exe" fill 2>/dev/null | tr -d '\r')
+processes=$("$loader" "$bin/bench_processes.exe" floor 2>/dev/null | tr -d '\r')
+ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
+echo "Show Programs, $target build under $loader, $(tr -d '\r' <"$spawned"), median of $runs runs:"
+echo "  ($rows; the floor saw $processes)"
+printf '  fill (collect + list)          %7.3f s   %sx the floor   %sx tasklist\n' "$fill" "$(ratio "$fill" "$floor")" "$(ratio "$fill" "$tasklist")"
+printf '  same snapshots, unread (floor) %7.3f s\n' "$floor"
+printf '  tasklist (peer)                %7.3f s\n' "$tasklist"
