@@ -28,6 +28,30 @@ void RegImport(const std::string& body);
 void RegDelete(const std::string& key);
 bool RegKeyExists(HKEY root, const std::string& path);
 
+// Keeps the named values of a key as they were: on destruction each comes back
+// with its type and data, or goes when it did not exist; a key that did not
+// exist is removed again. clear() deletes the values for a test to start from none.
+class SavedRegValues {
+public:
+    SavedRegValues(HKEY root, std::string path, std::vector<std::string> names);
+    SavedRegValues(const SavedRegValues&) = delete;
+    SavedRegValues& operator=(const SavedRegValues&) = delete;
+    ~SavedRegValues();
+    void clear() const;
+
+private:
+    struct Saved {
+        std::string name;
+        bool existed = false;
+        DWORD type = 0;
+        std::vector<BYTE> data;
+    };
+    HKEY root_;
+    std::string path_;
+    bool keyExisted_ = false;
+    std::vector<Saved> values_;
+};
+
 // The uninstall key as reg.exe names it.
 std::string UninstallKey();
 
