@@ -11,7 +11,9 @@
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
+#include "inventory/Drives.h"
 #include "inventory/InstalledPrograms.h"
+#include "inventory/Printers.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -131,6 +133,8 @@ Collectors Collectors::Default()
 {
     Collectors collectors;
     collectors.installedPrograms = CollectInstalledPrograms;
+    collectors.drives = CollectDrives;
+    collectors.printers = CollectPrinters;
     return collectors;
 }
 
