@@ -60,16 +60,16 @@ can_run_32bit() {
 
 # Drive letters the drive tests expect, made before wine's services start
 # (the mount manager reads the drive types once, when it starts):
-# M: a fixed drive on a test folder with serial 0012-ABCD, Q: a network drive,
+# M: a fixed drive on a test folder with serial 0012-ABCD, K: a network drive,
 # R: a RAM disk, D: a CD-ROM, F: a floppy (both not listed), N: mapped to a
 # folder that does not exist; C: gets the serial 1A2B-3C4D.
 add_test_drives() { # PREFIX FOLDER
   local prefix=$1 folder=$2 letter
   rm -rf "$folder"
-  mkdir -p "$folder"/m "$folder"/q "$folder"/r "$folder"/d "$folder"/f
+  mkdir -p "$folder"/m "$folder"/k "$folder"/r "$folder"/d "$folder"/f
   echo 12abcd >"$folder/m/.windows-serial"
   echo 1a2b3c4d >"$prefix/drive_c/.windows-serial"
-  for letter in m q r d f; do ln -sfn "$folder/$letter" "$prefix/dosdevices/$letter:"; done
+  for letter in m k r d f; do ln -sfn "$folder/$letter" "$prefix/dosdevices/$letter:"; done
   ln -sfn "$folder/not-there" "$prefix/dosdevices/n:"
   cat >"$folder/drives.reg" <<'REG'
 Windows Registry Editor Version 5.00
@@ -77,7 +77,7 @@ Windows Registry Editor Version 5.00
 [HKEY_LOCAL_MACHINE\Software\Wine\Drives]
 "m:"="hd"
 "n:"="hd"
-"q:"="network"
+"k:"="network"
 "r:"="ramdisk"
 "d:"="cdrom"
 "f:"="floppy"

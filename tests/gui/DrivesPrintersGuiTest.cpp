@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <regex>
-#include <sstream>
 
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
@@ -21,8 +19,6 @@ constexpr int kDrivesPage = 5;
 constexpr int kPrintersPage = 6;
 using Rows = std::vector<std::vector<std::string>>;
 
-int helper(const std::string& arguments) { return Run("\"" + HelperExe() + "\" " + arguments); }
-
 TEST(DrivesGui, TheFixtureDrivesWithTypeSerialAndSize)
 {
     if (GetDriveTypeA("M:/") != DRIVE_FIXED) GTEST_SKIP() << "the test drive letters come from scripts/wine-suites.sh";
@@ -31,7 +27,7 @@ TEST(DrivesGui, TheFixtureDrivesWithTypeSerialAndSize)
     program.clickTab(kDrivesPage);
     const Rows rows = program.rows(ctl::ListView_DriveInfo);
     const Rows expected = {
-        {"C", "FIXED DISK", "1A2B-3C4D"}, {"M", "FIXED DISK", "0012-ABCD"}, {"Q", "NETWORK DISK", "5100-0000"},
+        {"C", "FIXED DISK", "1A2B-3C4D"}, {"K", "NETWORK DISK", "4B00-0000"}, {"M", "FIXED DISK", "0012-ABCD"},
         {"R", "RAM DISK", "5200-0000"},   {"Z", "FIXED DISK", "5A00-0000"},
     };
     ASSERT_EQ(rows.size(), expected.size());
@@ -48,16 +44,13 @@ class PrintersGui : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* printers = std::getenv("WININFO_TEST_PRINTERS");
+        const std::optional<CupsPrinters> printers = TestCupsPrinters();
         if (!printers) GTEST_SKIP() << "the CUPS printers come from scripts/wine-suites.sh";
-        std::istringstream in(printers);
-        for (std::string name; std::getline(in, name, ',');)
-            if (!name.empty()) cups_.push_back(name);
-        const char* defaultPrinter = std::getenv("WININFO_TEST_DEFAULT_PRINTER");
-        cupsDefault_ = defaultPrinter ? defaultPrinter : "";
+        cups_ = printers->names;
+        cupsDefault_ = printers->defaultPrinter;
         scenario_ = cups_.empty() ? "no-printers" : cupsDefault_.empty() ? "no-default" : "default";
     }
-    void TearDown() override { helper("--delete-printer WinInfo_Added"); }
+    void TearDown() override { RunHelper("--delete-printer WinInfo_Added"); }
 
     static std::vector<std::string> names(const Rows& rows)
     {
@@ -102,7 +95,7 @@ TEST_F(PrintersGui, RefreshShowsAPrinterAddedAndTheDefaultChangedInsideWine)
     program.screenshot("printers-" + scenario_);
 
     // CUPS changes reach wine only when a process starts; these come from another wine process.
-    ASSERT_EQ(helper("--add-printer WinInfo_Added --set-default-printer WinInfo_Added"), 0);
+    ASSERT_EQ(RunHelper("--add-printer WinInfo_Added --set-default-printer WinInfo_Added"), 0);
     refresh(program, 2);
     rows = program.rows(ctl::ListView_PrinterInfo);
     EXPECT_EQ(rows.size(), cups_.size() + 1);
@@ -110,7 +103,7 @@ TEST_F(PrintersGui, RefreshShowsAPrinterAddedAndTheDefaultChangedInsideWine)
     program.screenshot("printers-" + scenario_ + "-after-adding-one");
 
     if (cups_.empty()) return;
-    ASSERT_EQ(helper("--set-default-printer " + cups_.front()), 0);
+    ASSERT_EQ(RunHelper("--set-default-printer " + cups_.front()), 0);
     refresh(program, 3);
     EXPECT_EQ(marked(program.rows(ctl::ListView_PrinterInfo)), std::vector<std::string>{cups_.front()});
 }

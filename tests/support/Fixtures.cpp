@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -49,6 +51,22 @@ int Run(const std::string& commandLine, DWORD timeoutMs)
     DWORD code = 0;
     GetExitCodeProcess(process.get(), &code);
     return static_cast<int>(code);
+}
+
+int RunHelper(const std::string& arguments) { return Run("\"" + HelperExe() + "\" " + arguments); }
+
+std::optional<CupsPrinters> TestCupsPrinters()
+{
+    const char* names = std::getenv("WININFO_TEST_PRINTERS");
+    if (!names) return std::nullopt;
+    CupsPrinters printers;
+    std::istringstream in(names);
+    for (std::string name; std::getline(in, name, ',');)
+        if (!name.empty()) printers.names.push_back(name);
+    std::sort(printers.names.begin(), printers.names.end());
+    const char* defaultPrinter = std::getenv("WININFO_TEST_DEFAULT_PRINTER");
+    printers.defaultPrinter = defaultPrinter ? defaultPrinter : "";
+    return printers;
 }
 
 std::string RegView() { return sizeof(void*) == 8 ? "/reg:64" : "/reg:32"; }

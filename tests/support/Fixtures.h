@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ std::string ProgramExe();  // WinInfo.exe
 
 // Runs a command line hidden and waits; the exit code, or -1 when it did not start.
 int Run(const std::string& commandLine, DWORD timeoutMs = 120000);
+// Runs the helper program with these arguments and waits; its exit code.
+int RunHelper(const std::string& arguments);
+
+// The CUPS queues scripts/wine-suites.sh made for this run (names sorted, the
+// default one or empty); nothing when the tests run without that script.
+struct CupsPrinters {
+    std::vector<std::string> names;
+    std::string defaultPrinter;
+};
+std::optional<CupsPrinters> TestCupsPrinters();
 
 // The registry view of this program's bitness, as reg.exe's switch.
 std::string RegView();

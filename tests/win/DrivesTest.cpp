@@ -1,6 +1,6 @@
 // Drives against the test prefix's drive letters (made by scripts/wine-suites.sh
 // before wine's services start): C: and Z: of every prefix, M: a fixed drive on
-// a test folder, Q: network, R: RAM disk, D: CD-ROM, F: floppy, N: mapped to a
+// a test folder, K: network, R: RAM disk, D: CD-ROM, F: floppy, N: mapped to a
 // folder that does not exist.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-bool fixtureDrivesPresent() { return GetDriveTypeA("M:/") == DRIVE_FIXED && GetDriveTypeA("Q:/") == DRIVE_REMOTE; }
+bool fixtureDrivesPresent() { return GetDriveTypeA("M:/") == DRIVE_FIXED && GetDriveTypeA("K:/") == DRIVE_REMOTE; }
 
 // The size text as the test reads the drive now, before and after the program.
 std::string sizeTextNow(char letter)
@@ -33,19 +33,19 @@ protected:
 
 TEST_F(Drives, FixedNetworkAndRamDrivesFromAToZ)
 {
-    const std::string before[] = {sizeTextNow('C'), sizeTextNow('M')};
+    const std::string before[] = {sizeTextNow('C'), sizeTextNow('K')};
     BoxRecorder boxes;
     const ListRows rows = CollectDrives();
-    const std::string after[] = {sizeTextNow('C'), sizeTextNow('M')};
+    const std::string after[] = {sizeTextNow('C'), sizeTextNow('K')};
     std::vector<std::string> letters;
     for (const ListRow& row : rows) letters.push_back(row.caption);
-    EXPECT_EQ(letters, (std::vector<std::string>{"C", "M", "Q", "R", "Z"}));
+    EXPECT_EQ(letters, (std::vector<std::string>{"C", "K", "M", "R", "Z"}));
     ASSERT_EQ(rows.size(), 5u);
     const struct {
         const char* type;
         const char* serial;
     } expected[] = {
-        {"FIXED DISK", "1A2B-3C4D"}, {"FIXED DISK", "0012-ABCD"}, {"NETWORK DISK", "5100-0000"},
+        {"FIXED DISK", "1A2B-3C4D"}, {"NETWORK DISK", "4B00-0000"}, {"FIXED DISK", "0012-ABCD"},
         {"RAM DISK", "5200-0000"},   {"FIXED DISK", "5A00-0000"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -68,7 +68,7 @@ TEST_F(Drives, DriveInfoForEveryKindOfLetter)
         bool sized;
     } cases[] = {
         {'C', "FIXED DISK", true},  {'D', "CDROM DISK", true},          {'F', "FLOPPY/REMOVABLE DISK", true},
-        {'M', "FIXED DISK", true},  {'N', "ROOT DOES NOT EXIST", false}, {'Q', "NETWORK DISK", true},
+        {'M', "FIXED DISK", true},  {'N', "ROOT DOES NOT EXIST", false}, {'K', "NETWORK DISK", true},
         {'R', "RAM DISK", true},    {'W', "ROOT DOES NOT EXIST", false},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,8 @@
-// Printers against a real CUPS server (started by scripts/wine-suites.sh, which
-// names its queues in WININFO_TEST_PRINTERS and the default one in
-// WININFO_TEST_DEFAULT_PRINTER), and printers added from inside wine.
+// Printers against a real CUPS server (started by scripts/wine-suites.sh) and
+// printers added from inside wine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sstream>
 
 #include "inventory/Printers.h"
 #include "tests/support/Boxes.h"
@@ -17,28 +14,16 @@ namespace {
 
 const char* const kWindowsKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 
-std::vector<std::string> split(const std::string& list)
-{
-    std::vector<std::string> names;
-    std::istringstream in(list);
-    for (std::string name; std::getline(in, name, ',');)
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
-
-int helper(const std::string& arguments) { return Run("\"" + HelperExe() + "\" " + arguments); }
-
 class Printers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* printers = std::getenv("WININFO_TEST_PRINTERS");
+        const std::optional<CupsPrinters> printers = TestCupsPrinters();
         if (!printers) GTEST_SKIP() << "the CUPS printers come from scripts/wine-suites.sh";
-        cups_ = split(printers);
-        const char* defaultPrinter = std::getenv("WININFO_TEST_DEFAULT_PRINTER");
-        cupsDefault_ = defaultPrinter ? defaultPrinter : "";
+        cups_ = printers->names;
+        cupsDefault_ = printers->defaultPrinter;
     }
-    void TearDown() override { helper("--delete-printer WinInfo_Added"); }
+    void TearDown() override { RunHelper("--delete-printer WinInfo_Added"); }
 
     static std::vector<std::string> captions(const ListRows& rows)
     {
@@ -98,14 +83,14 @@ TEST_F(Printers, WithoutADefaultPrinterAllAreListedNoneMarked)
 TEST_F(Printers, APrinterAddedAndMadeDefaultShowsAtTheNextCall)
 {
     PrinterNames();
-    ASSERT_EQ(helper("--add-printer WinInfo_Added --set-default-printer WinInfo_Added"), 0);
+    ASSERT_EQ(RunHelper("--add-printer WinInfo_Added --set-default-printer WinInfo_Added"), 0);
     ListRows rows = CollectPrinters();
     EXPECT_NE(std::find(rows.begin(), rows.end(), ListRow{"WinInfo_Added", "Default", "", ""}), rows.end());
     EXPECT_EQ(marked(rows), std::vector<std::string>{"WinInfo_Added"});
     EXPECT_EQ(rows.size(), cups_.size() + 1);
 
     if (cups_.empty()) return;
-    ASSERT_EQ(helper("--set-default-printer " + cups_.back()), 0);
+    ASSERT_EQ(RunHelper("--set-default-printer " + cups_.back()), 0);
     rows = CollectPrinters();
     EXPECT_EQ(marked(rows), std::vector<std::string>{cups_.back()}) << "the default is read afresh";
 }
