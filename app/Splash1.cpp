@@ -1,6 +1,7 @@
 #include "app/Splash1.h"
 
 #include "app/ControlIds.h"
+#include "platform/Gui.h"
 
 TfSplash* fSplash = nullptr;
 
@@ -21,20 +22,6 @@ LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void registerClass()
-{
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = splashProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_WAIT);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = WININFO_SPLASH_CLASS;
-    RegisterClassA(&wc);
-    registered = true;
-}
-
 } // namespace
 
 void ProcessPendingMessages()
@@ -52,19 +39,14 @@ void ProcessPendingMessages()
 
 TfSplash::TfSplash()
 {
-    registerClass();
+    RegisterWindowClass(WININFO_SPLASH_CLASS, splashProc, LoadCursor(nullptr, IDC_WAIT));
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
     window_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, x, y, kClientWidth,
                               kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    const HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    font_ = CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
     label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 58, 9,
                              kClientWidth - 58 - 4, 16, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     fSplash = this;
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     UpdateWindow(window_);
@@ -74,7 +56,6 @@ TfSplash::~TfSplash()
 {
     if (fSplash == this) fSplash = nullptr;
     if (window_) DestroyWindow(window_);
-    if (font_) DeleteObject(font_);
 }
 
 void TfSplash::SetStatusText(const std::string& text)

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/Gui.h"
+
 class TfSplash {
 public:
     TfSplash();
@@ -20,7 +22,7 @@ public:
 private:
     HWND window_ = nullptr;
     HWND label_ = nullptr;
-    HFONT font_ = nullptr;
+    Font font_{FW_BOLD};
 };
 
 // The splash while it exists, else null.

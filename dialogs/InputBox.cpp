@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "platform/Gui.h"
 
 namespace {
 
@@ -52,41 +53,24 @@ LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void registerClass()
-{
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = inputBoxProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
-    registered = true;
-}
-
 bool runBox(const InputRequest& request, std::string& value)
 {
-    registerClass();
+    RegisterWindowClass(kClassName, inputBoxProc);
     HWND owner = ApplicationWindow();
     const int width = 360, height = 150;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner) GetWindowRect(owner, &area);
-    const int x = area.left + (area.right - area.left - width) / 2;
-    const int y = area.top + (area.bottom - area.top - height) / 2;
+    const POINT at = CenteredOver(owner, width, height);
     HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height, owner, nullptr,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, width, height, owner, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     if (!box) return false;
     BoxState state;
     SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const Font font;
     auto child = [&](const char* cls, const char* text, DWORD style, int cx, int cy, int w, int h, int id,
                      DWORD exStyle = 0) {
         HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, cx, cy, w, h, box,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         return c;
     };
     child("STATIC", request.prompt.c_str(), SS_LEFT | SS_NOPREFIX, 10, 10, width - 30, 32, -1);

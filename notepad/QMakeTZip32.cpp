@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "tools/TextUtils.h"
 #include "tools/Utils.h"
@@ -16,22 +17,6 @@ constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 114;
 
 TfMakeTZip* g_current = nullptr;
-
-void registerClass()
-{
-    static bool registered = false;
-    if (registered) return;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kFormClass;
-    RegisterClassA(&wc);
-    registered = true;
-}
 
 std::string folderOf(const std::string& path)
 {
@@ -90,7 +75,9 @@ TfMakeTZip* CurrentMakeTZip() { return g_current; }
 
 TfMakeTZip::TfMakeTZip()
 {
-    registerClass();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    RegisterWindowClass(kFormClass, DefWindowProcA);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     RECT frame{0, 0, kClientWidth, kClientHeight};
@@ -99,16 +86,11 @@ TfMakeTZip::TfMakeTZip()
     window_ = CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style,
                               (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
                               width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    const HDC screen = GetDC(nullptr);
-    const int fontHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    boldFont_ = CreateFontA(fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     eZipTo = CreateWindowExA(0, "STATIC", "ZIPTo...", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
                              12, 12, kClientWidth - 24, 18, window_, nullptr, instance, nullptr);
-    SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 40, kClientWidth - 16, 66,
                              window_, nullptr, instance, nullptr);
     // The status label and the bar sit on the panel.
@@ -133,7 +115,6 @@ TfMakeTZip::~TfMakeTZip()
 {
     if (g_current == this) g_current = nullptr;
     if (window_) DestroyWindow(window_);
-    if (boldFont_) DeleteObject(boldFont_);
 }
 
 void TfMakeTZip::Show()

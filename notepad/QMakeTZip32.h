@@ -7,6 +7,7 @@
 #include <string>
 
 #include "notepad/Zip.h"
+#include "platform/Gui.h"
 
 class TfMakeTZip {
 public:
@@ -31,7 +32,7 @@ public:
 private:
     HWND window_ = nullptr;
     HWND panel_ = nullptr;
-    HFONT boldFont_ = nullptr;
+    Font boldFont_{FW_BOLD};
 };
 
 // Creates ZipName from the files of FileList (paths separated by ";"), with

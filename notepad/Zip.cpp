@@ -11,6 +11,7 @@
 #include "app/Splash1.h"
 #include "dialogs/InputBox.h"
 #include "notepad/ZipDlls.h"
+#include "platform/Gui.h"
 #include "platform/UniqueHandle.h"
 #include "tools/MessageDlg.h"
 
@@ -569,27 +570,16 @@ int ZIPDLL_CALL ZipCallback(zipdll::CallbackRecord* record)
 void TZip::showProgressWindow()
 {
     if (!progressWindow_) {
-        static bool registered = false;
-        if (!registered) {
-            INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-            InitCommonControlsEx(&controls);
-            WNDCLASSA wc{};
-            wc.lpfnWndProc = progressProc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-            wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-            wc.lpszClassName = kProgressClass;
-            RegisterClassA(&wc);
-            registered = true;
-        }
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
+        RegisterWindowClass(kProgressClass, progressProc);
         const int width = 300, height = 100;
         HWND owner = ApplicationWindow();
-        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner) GetWindowRect(owner, &area);
-        progressWindow_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass, ApplicationTitle().c_str(),
-                                          WS_POPUP | WS_CAPTION, area.left + (area.right - area.left - width) / 2,
-                                          area.top + (area.bottom - area.top - height) / 2, width, height, owner,
-                                          nullptr, GetModuleHandleA(nullptr), nullptr);
+        const POINT at = CenteredOver(owner, width, height);
+        progressWindow_ =
+            CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass, ApplicationTitle().c_str(),
+                            WS_POPUP | WS_CAPTION, at.x, at.y, width, height, owner, nullptr, GetModuleHandleA(nullptr),
+                            nullptr);
         SetWindowLongPtrA(progressWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         RECT client{};
         GetClientRect(progressWindow_, &client);

@@ -32,6 +32,9 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$loader" "$exe"
 fi
 
+# The probe above ran without a display; its wineserver must not serve the X server below.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 shot="$root/build/screenshot-$(date +%Y%m%d-%H%M%S).png"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" "$2" &
@@ -40,4 +43,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wait
   wineserver -k 2>/dev/null || true
 ' _ "$loader" "$exe" "$helper" "$shot"
+if [ ! -s "$shot" ]; then
+  echo "The program's window did not appear under Xvfb." >&2
+  exit 1
+fi
 echo "No display: the program ran under Xvfb. Screenshot of its window: $shot"

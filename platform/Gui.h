@@ -1,0 +1,33 @@
+// Small pieces every window of the program shares.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+// Registers a window class of this module with the dialog face colour; a class
+// already registered stays as it is.
+void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr, HICON icon = nullptr,
+                         HICON smallIcon = nullptr);
+
+// The program's font, "MS Sans Serif" at 8 points on this screen, deleted with the object.
+class Font {
+public:
+    explicit Font(int weight = FW_NORMAL, bool underline = false);
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    Font(Font&& other) noexcept : font_(std::exchange(other.font_, nullptr)) {}
+    Font& operator=(Font&& other) noexcept
+    {
+        std::swap(font_, other.font_);
+        return *this;
+    }
+    ~Font();
+    HFONT get() const { return font_; }
+
+private:
+    HFONT font_ = nullptr;
+};
+
+// The top-left corner that centres a window of this size over Owner (over the screen without one).
+POINT CenteredOver(HWND owner, int width, int height);
