@@ -40,17 +40,13 @@ TEST(DrivesGui, TheFixtureDrivesWithTypeSerialAndSize)
     program.screenshot("drives-fixtures");
 }
 
-class PrintersGui : public ::testing::Test {
+class PrintersGui : public CupsPrintersTest {
 protected:
     void SetUp() override
     {
-        const std::optional<CupsPrinters> printers = TestCupsPrinters();
-        if (!printers) GTEST_SKIP() << "the CUPS printers come from scripts/wine-suites.sh";
-        cups_ = printers->names;
-        cupsDefault_ = printers->defaultPrinter;
+        CupsPrintersTest::SetUp();
         scenario_ = cups_.empty() ? "no-printers" : cupsDefault_.empty() ? "no-default" : "default";
     }
-    void TearDown() override { RunHelper("--delete-printer WinInfo_Added"); }
 
     static std::vector<std::string> names(const Rows& rows)
     {
@@ -76,8 +72,6 @@ protected:
         EXPECT_FALSE(program.messageBoxOpen()) << "a fill shows no box";
     }
 
-    std::vector<std::string> cups_;
-    std::string cupsDefault_;
     std::string scenario_;
 };
 
@@ -114,7 +108,7 @@ TEST_F(PrintersGui, WithoutADefaultPrinterThePageStillFills)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     // Wine names a default when the program loads its printing library; take it away afterwards.
-    SavedRegValues device(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", {"Device"});
+    SavedRegValues device(HKEY_CURRENT_USER, kDefaultPrinterKey, {"Device"});
     device.clear();
     refresh(program, 2);
     program.clickTab(kPrintersPage);

@@ -55,19 +55,19 @@ int Run(const std::string& commandLine, DWORD timeoutMs)
 
 int RunHelper(const std::string& arguments) { return Run("\"" + HelperExe() + "\" " + arguments); }
 
-std::optional<CupsPrinters> TestCupsPrinters()
+void CupsPrintersTest::SetUp()
 {
     const char* names = std::getenv("WININFO_TEST_PRINTERS");
-    if (!names) return std::nullopt;
-    CupsPrinters printers;
+    if (!names) GTEST_SKIP() << "the CUPS printers come from scripts/wine-suites.sh";
     std::istringstream in(names);
     for (std::string name; std::getline(in, name, ',');)
-        if (!name.empty()) printers.names.push_back(name);
-    std::sort(printers.names.begin(), printers.names.end());
+        if (!name.empty()) cups_.push_back(name);
+    std::sort(cups_.begin(), cups_.end());
     const char* defaultPrinter = std::getenv("WININFO_TEST_DEFAULT_PRINTER");
-    printers.defaultPrinter = defaultPrinter ? defaultPrinter : "";
-    return printers;
+    cupsDefault_ = defaultPrinter ? defaultPrinter : "";
 }
+
+void CupsPrintersTest::TearDown() { RunHelper("--delete-printer WinInfo_Added"); }
 
 std::string RegView() { return sizeof(void*) == 8 ? "/reg:64" : "/reg:32"; }
 

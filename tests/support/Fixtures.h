@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -22,13 +23,20 @@ int Run(const std::string& commandLine, DWORD timeoutMs = 120000);
 // Runs the helper program with these arguments and waits; its exit code.
 int RunHelper(const std::string& arguments);
 
-// The CUPS queues scripts/wine-suites.sh made for this run (names sorted, the
-// default one or empty); nothing when the tests run without that script.
-struct CupsPrinters {
-    std::vector<std::string> names;
-    std::string defaultPrinter;
+// Tests of the printers of the CUPS server scripts/wine-suites.sh runs, which
+// names its queues in WININFO_TEST_PRINTERS and the default one in
+// WININFO_TEST_DEFAULT_PRINTER; skipped without it. The printer such a test
+// adds from inside wine, "WinInfo_Added", is removed afterwards.
+class CupsPrintersTest : public ::testing::Test {
+protected:
+    // Where wine keeps the default printer ("name,driver,port").
+    static constexpr const char* kDefaultPrinterKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<std::string> cups_; // sorted
+    std::string cupsDefault_;       // empty: CUPS names none
 };
-std::optional<CupsPrinters> TestCupsPrinters();
 
 // The registry view of this program's bitness, as reg.exe's switch.
 std::string RegView();

@@ -12,19 +12,8 @@ using namespace fixtures;
 
 namespace {
 
-const char* const kWindowsKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
-
-class Printers : public ::testing::Test {
+class Printers : public CupsPrintersTest {
 protected:
-    void SetUp() override
-    {
-        const std::optional<CupsPrinters> printers = TestCupsPrinters();
-        if (!printers) GTEST_SKIP() << "the CUPS printers come from scripts/wine-suites.sh";
-        cups_ = printers->names;
-        cupsDefault_ = printers->defaultPrinter;
-    }
-    void TearDown() override { RunHelper("--delete-printer WinInfo_Added"); }
-
     static std::vector<std::string> captions(const ListRows& rows)
     {
         std::vector<std::string> names;
@@ -38,9 +27,6 @@ protected:
             if (row.sub1 == "Default") names.push_back(row.caption);
         return names;
     }
-
-    std::vector<std::string> cups_;
-    std::string cupsDefault_;
 };
 
 TEST_F(Printers, EveryCupsPrinterInTheSystemsOrder)
@@ -68,7 +54,7 @@ TEST_F(Printers, WithoutADefaultPrinterAllAreListedNoneMarked)
     // time a process loads its printing library (done by the first call here);
     // taking the setting away afterwards leaves a machine without a default.
     PrinterNames();
-    SavedRegValues device(HKEY_CURRENT_USER, kWindowsKey, {"Device"});
+    SavedRegValues device(HKEY_CURRENT_USER, kDefaultPrinterKey, {"Device"});
     device.clear();
     ASSERT_EQ(DefaultPrinterName(), "");
     BoxRecorder boxes;
