@@ -12,7 +12,9 @@
 #include "app/Splash1.h"
 #include "app/res/resource.h"
 #include "inventory/AutoRun.h"
+#include "inventory/Drives.h"
 #include "inventory/InstalledPrograms.h"
+#include "inventory/Printers.h"
 #include "inventory/Processes.h"
 #include "inventory/StartupFolder.h"
 #include "tools/MessageDlg.h"
@@ -135,6 +137,8 @@ Collectors Collectors::Default()
     Collectors collectors;
     collectors.installedPrograms = CollectInstalledPrograms;
     collectors.autoRun = CollectAutoRun;
+    collectors.drives = CollectDrives;
+    collectors.printers = CollectPrinters;
     collectors.startup = CollectStartupFolder;
     collectors.processes = CollectProcesses;
     return collectors;

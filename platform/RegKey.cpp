@@ -148,6 +148,15 @@ std::optional<std::string> RegKey::tryReadText(const std::string& name) const
     return valueAsText(*value);
 }
 
+std::optional<std::string> RegKey::readString(const std::string& name) const
+{
+    if (!key_) return std::string();
+    const std::optional<ValueData> value = queryValue(key_, name);
+    if (!value) return std::string();
+    if (value->type != REG_SZ && value->type != REG_EXPAND_SZ) return std::nullopt;
+    return valueAsText(*value);
+}
+
 std::optional<int32_t> RegKey::readInteger(const std::string& name) const
 {
     if (!key_) return std::nullopt;

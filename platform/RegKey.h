@@ -4,7 +4,9 @@
 // - a missing value reads as the empty text;
 // - REG_SZ and REG_EXPAND_SZ read as stored (references are not expanded);
 // - REG_DWORD and REG_QWORD read as their unsigned decimal text (installers do
-//   write version numbers that way), any other type as the empty text.
+//   write version numbers that way), any other type as the empty text;
+// - readString and readInteger are the strict reads: they tell a value of
+//   another type apart, for callers to whom that is an error or a default.
 // Nothing here throws: a value of an unexpected type never ends a collector.
 #pragma once
 
@@ -41,6 +43,9 @@ public:
     std::string readText(const std::string& name) const;
     // The same, but nothing when the value does not exist at all.
     std::optional<std::string> tryReadText(const std::string& name) const;
+    // A string value only: REG_SZ or REG_EXPAND_SZ as stored, the empty text when
+    // the value is missing, nothing when it holds another type.
+    std::optional<std::string> readString(const std::string& name) const;
     // A REG_DWORD as a signed 32-bit number; nothing for a missing value or another type.
     std::optional<int32_t> readInteger(const std::string& name) const;
 

@@ -7,7 +7,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev python3
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 libz-mingw-w64-dev googletest
-  wine wine64 wine32:i386 xvfb xauth imagemagick cups printer-driver-cups-pdf zip unzip p7zip-full)
+  wine wine64 wine32:i386 xvfb xauth imagemagick cups printer-driver-cups-pdf libcups2:i386 zip unzip p7zip-full)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -56,4 +56,114 @@ can_run_32bit() {
   local probe="$1"
   [ -x /usr/lib/wine/wine ] || return 1
   WINEPREFIX="$2" timeout 60 /usr/lib/wine/wine "$probe" >/dev/null 2>&1 </dev/null
+}
+
+# Drive letters the drive tests expect, made before wine's services start
+# (the mount manager reads the drive types once, when it starts):
+# M: a fixed drive on a test folder with serial 0012-ABCD, K: a network drive,
+# R: a RAM disk, D: a CD-ROM, F: a floppy (both not listed), N: mapped to a
+# folder that does not exist; C: gets the serial 1A2B-3C4D.
+add_test_drives() { # PREFIX FOLDER
+  local prefix=$1 folder=$2 letter
+  rm -rf "$folder"
+  mkdir -p "$folder"/m "$folder"/k "$folder"/r "$folder"/d "$folder"/f
+  echo 12abcd >"$folder/m/.windows-serial"
+  echo 1a2b3c4d >"$prefix/drive_c/.windows-serial"
+  for letter in m k r d f; do ln -sfn "$folder/$letter" "$prefix/dosdevices/$letter:"; done
+  ln -sfn "$folder/not-there" "$prefix/dosdevices/n:"
+  cat >"$folder/drives.reg" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Wine\Drives]
+"m:"="hd"
+"n:"="hd"
+"k:"="network"
+"r:"="ramdisk"
+"d:"="cdrom"
+"f:"="floppy"
+REG
+  # The 64-bit regedit: the mount manager reads the 64-bit view.
+  WINEPREFIX="$prefix" /usr/lib/wine/wine64 regedit /s "Z:${folder//\//\\}\\drives.reg" </dev/null >/dev/null 2>&1
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null </dev/null
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null </dev/null
+}
+
+# A private CUPS server for the printer tests: its own folder under /tmp, a
+# unix socket only (no network), found by wine and lpadmin through CUPS_SERVER.
+cups_pid=""
+cups_dir=""
+start_test_cups() {
+  stop_test_cups
+  cups_dir=$(mktemp -d /tmp/wininfo-cups.XXXXXX)
+  mkdir -p "$cups_dir"/etc/ppd "$cups_dir"/spool/tmp "$cups_dir"/cache "$cups_dir"/run "$cups_dir"/log
+  cat >"$cups_dir/etc/cups-files.conf" <<CONF
+ServerRoot $cups_dir/etc
+RequestRoot $cups_dir/spool
+TempDir $cups_dir/spool/tmp
+CacheDir $cups_dir/cache
+StateDir $cups_dir/run
+AccessLog $cups_dir/log/access_log
+ErrorLog $cups_dir/log/error_log
+PageLog $cups_dir/log/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+User lp
+Group lp
+SystemGroup root
+Sandboxing Relaxed
+CONF
+  cat >"$cups_dir/etc/cupsd.conf" <<CONF
+LogLevel warn
+Listen $cups_dir/run/cups.sock
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+  /usr/sbin/cupsd -f -c "$cups_dir/etc/cupsd.conf" -s "$cups_dir/etc/cups-files.conf" \
+    </dev/null >"$cups_dir/log/cupsd.out" 2>&1 &
+  cups_pid=$!
+  export CUPS_SERVER="$cups_dir/run/cups.sock"
+  local i
+  for i in $(seq 100); do
+    lpstat -r >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  echo "cupsd did not start:" >&2
+  cat "$cups_dir/log/cupsd.out" "$cups_dir/log/error_log" >&2 2>/dev/null
+  return 1
+}
+
+stop_test_cups() {
+  if [ -n "$cups_pid" ]; then
+    kill "$cups_pid" 2>/dev/null
+    wait "$cups_pid" 2>/dev/null
+  fi
+  [ -n "$cups_dir" ] && rm -rf "$cups_dir"
+  cups_pid="" cups_dir=""
+  unset CUPS_SERVER
+}
+
+# set_test_printers DEFAULT NAME...: exactly these CUPS queues, DEFAULT (may be
+# empty) the default one; the printer tests read what to expect from the
+# environment.
+set_test_printers() {
+  local default=$1 name
+  shift
+  for name in $(lpstat -e 2>/dev/null); do lpadmin -x "$name"; done
+  for name in "$@"; do
+    lpadmin -p "$name" -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
+  done
+  [ -n "$default" ] && lpadmin -d "$default"
+  export WININFO_TEST_PRINTERS
+  WININFO_TEST_PRINTERS=$(IFS=,; echo "$*")
+  export WININFO_TEST_DEFAULT_PRINTER=$default
 }

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Runs the wine suites inside one X server (started by test.sh): each target in
-# a fresh copy of the prefix, with one persistent wineserver for the suite.
+# a fresh copy of the prefix with the test drive letters, with one persistent
+# wineserver for the suite, and a private CUPS server whose printers wine lists;
+# the printer tests run once more without a default printer and without printers.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 cd "$root"
 summary=${1:-/dev/stdout}
 status=0
+
+# The printer tests need a CUPS server; it is ours for this run only.
+start_test_cups || { echo "printers: FAILED (cupsd did not start)" >>"$summary"; exit 1; }
+trap stop_test_cups EXIT
 
 run_suite() { # target loader
   local target=$1 loader=$2 prefix="$root/build/$1/wineprefix"
@@ -17,15 +23,28 @@ run_suite() { # target loader
     return
   fi
   echo "== $target suite ($loader)"
+  add_test_drives "$prefix" "$root/build/$target/test-drives"
   WINEPREFIX="$prefix" wineserver -p
   # The first program starts wine's services; they must not inherit a test's
   # output pipe (ctest would wait for them), so start them here.
   WINEPREFIX="$prefix" "/usr/lib/wine/$loader" "$root/build/$target/bin/wininfo_test_helper.exe" >/dev/null 2>&1 </dev/null
+  set_test_printers WinInfo_Beta WinInfo_Alpha WinInfo_Beta
   if ctest --test-dir "build/$target" --output-on-failure -j 1 --timeout 600 </dev/null; then
     echo "$target: passed ($loader)" >>"$summary"
   else
     echo "$target: FAILED ($loader)" >>"$summary"; status=1
   fi
+  # The printer tests again: printers without a default, and no printers at all.
+  local scenario
+  for scenario in no-default no-printers; do
+    if [ "$scenario" = no-default ]; then set_test_printers "" WinInfo_Alpha WinInfo_Beta; else set_test_printers ""; fi
+    echo "== $target printer tests, $scenario"
+    if ctest --test-dir "build/$target" --output-on-failure -j 1 --timeout 600 -R Printers </dev/null; then
+      echo "$target: printers with $scenario passed" >>"$summary"
+    else
+      echo "$target: printers with $scenario FAILED" >>"$summary"; status=1
+    fi
+  done
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null
   WINEPREFIX="$prefix" wineserver -w 2>/dev/null
 }

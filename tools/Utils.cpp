@@ -9,23 +9,12 @@
 #include "app/Application.h"
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
+#include "platform/QuietErrorMode.h"
 #include "platform/UniqueHandle.h"
 #include "tools/CommandLine.h"
 #include "tools/MessageDlg.h"
 
 namespace {
-
-// Suppresses the system's critical-error boxes for the lifetime of the object.
-class QuietErrorMode {
-public:
-    QuietErrorMode() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    QuietErrorMode(const QuietErrorMode&) = delete;
-    QuietErrorMode& operator=(const QuietErrorMode&) = delete;
-    ~QuietErrorMode() { SetErrorMode(previous_); }
-
-private:
-    UINT previous_;
-};
 
 std::string systemLongTimeFormat()
 {

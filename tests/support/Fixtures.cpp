@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
+#include "platform/RegKey.h"
 
 namespace fixtures {
 
@@ -70,6 +73,22 @@ int Run(const std::string& commandLine, DWORD timeoutMs)
     return static_cast<int>(code);
 }
 
+int RunHelper(const std::string& arguments) { return Run("\"" + HelperExe() + "\" " + arguments); }
+
+void CupsPrintersTest::SetUp()
+{
+    const char* names = std::getenv("WININFO_TEST_PRINTERS");
+    if (!names) GTEST_SKIP() << "the CUPS printers come from scripts/wine-suites.sh";
+    std::istringstream in(names);
+    for (std::string name; std::getline(in, name, ',');)
+        if (!name.empty()) cups_.push_back(name);
+    std::sort(cups_.begin(), cups_.end());
+    const char* defaultPrinter = std::getenv("WININFO_TEST_DEFAULT_PRINTER");
+    cupsDefault_ = defaultPrinter ? defaultPrinter : "";
+}
+
+void CupsPrintersTest::TearDown() { RunHelper("--delete-printer WinInfo_Added"); }
+
 std::string RegView() { return sizeof(void*) == 8 ? "/reg:64" : "/reg:32"; }
 
 std::string UninstallKey() { return "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"; }
@@ -100,6 +119,51 @@ bool RegKeyExists(HKEY root, const std::string& path)
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
+}
+
+SavedRegValues::SavedRegValues(HKEY root, std::string path, std::vector<std::string> names)
+    : root_(root), path_(std::move(path))
+{
+    HKEY key = nullptr;
+    keyExisted_ = RegOpenKeyExA(root_, path_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    for (std::string& name : names) {
+        Saved saved;
+        saved.name = std::move(name);
+        DWORD size = 0;
+        if (keyExisted_ &&
+            RegQueryValueExA(key, saved.name.c_str(), nullptr, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
+            saved.data.resize(size);
+            saved.existed = RegQueryValueExA(key, saved.name.c_str(), nullptr, &saved.type, saved.data.data(),
+                                             &size) == ERROR_SUCCESS;
+            saved.data.resize(size);
+        }
+        values_.push_back(std::move(saved));
+    }
+    if (key) RegCloseKey(key);
+}
+
+SavedRegValues::~SavedRegValues()
+{
+    if (!keyExisted_) {
+        DeleteRegistryTree(root_, path_);
+        return;
+    }
+    clear();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root_, path_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    for (const Saved& saved : values_)
+        if (saved.existed)
+            RegSetValueExA(key, saved.name.c_str(), 0, saved.type, saved.data.data(),
+                           static_cast<DWORD>(saved.data.size()));
+    RegCloseKey(key);
+}
+
+void SavedRegValues::clear() const
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root_, path_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    for (const Saved& saved : values_) RegDeleteValueA(key, saved.name.c_str());
+    RegCloseKey(key);
 }
 
 void WriteTextFile(const std::string& path, const std::string& text)

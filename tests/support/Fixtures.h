@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,23 @@ std::string TestProgram(const std::string& fileName);
 
 // Runs a command line hidden and waits; the exit code, or -1 when it did not start.
 int Run(const std::string& commandLine, DWORD timeoutMs = 120000);
+// Runs the helper program with these arguments and waits; its exit code.
+int RunHelper(const std::string& arguments);
+
+// Tests of the printers of the CUPS server scripts/wine-suites.sh runs, which
+// names its queues in WININFO_TEST_PRINTERS and the default one in
+// WININFO_TEST_DEFAULT_PRINTER; skipped without it. The printer such a test
+// adds from inside wine, "WinInfo_Added", is removed afterwards.
+class CupsPrintersTest : public ::testing::Test {
+protected:
+    // Where wine keeps the default printer ("name,driver,port").
+    static constexpr const char* kDefaultPrinterKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<std::string> cups_; // sorted
+    std::string cupsDefault_;       // empty: CUPS names none
+};
 
 // The registry view of this program's bitness, as reg.exe's switch.
 std::string RegView();
@@ -29,6 +48,30 @@ void RegImport(const std::string& body);
 // Deletes a key tree through "reg delete"; a missing key is fine.
 void RegDelete(const std::string& key);
 bool RegKeyExists(HKEY root, const std::string& path);
+
+// Keeps the named values of a key as they were: on destruction each comes back
+// with its type and data, or goes when it did not exist; a key that did not
+// exist is removed again. clear() deletes the values for a test to start from none.
+class SavedRegValues {
+public:
+    SavedRegValues(HKEY root, std::string path, std::vector<std::string> names);
+    SavedRegValues(const SavedRegValues&) = delete;
+    SavedRegValues& operator=(const SavedRegValues&) = delete;
+    ~SavedRegValues();
+    void clear() const;
+
+private:
+    struct Saved {
+        std::string name;
+        bool existed = false;
+        DWORD type = 0;
+        std::vector<BYTE> data;
+    };
+    HKEY root_;
+    std::string path_;
+    bool keyExisted_ = false;
+    std::vector<Saved> values_;
+};
 
 // The uninstall key as reg.exe names it.
 std::string UninstallKey();

@@ -8,8 +8,13 @@
 //   --wait-window CLASS   wait until a visible window of that class exists (exit 1 if none came)
 //   --close-window CLASS  ask every window of that class to close
 //   --timeout MS          how long --wait-window waits (default 60000); read before the others
+//   --add-printer NAME    add a printer on the port FILE: with wine's PostScript driver
+//   --set-default-printer NAME   make it the default printer
+//   --delete-printer NAME remove that printer
+// A printer option that fails exits with code 4.
 // Every start also appends its command line to "<this program>.ran".
 #include <windows.h>
+#include <winspool.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +45,38 @@ void deleteTree(HKEY parent, const std::string& name)
         RegCloseKey(key);
     }
     RegDeleteKeyA(parent, name.c_str());
+}
+
+bool addPrinter(const std::string& name)
+{
+    // The driver may be there already (from a CUPS printer); adding it again is harmless.
+    DRIVER_INFO_3A driver{};
+    driver.cVersion = 3;
+    driver.pName = const_cast<char*>("Wine PostScript Driver");
+    driver.pDriverPath = const_cast<char*>("wineps.drv");
+    driver.pDataFile = const_cast<char*>("generic.ppd");
+    driver.pConfigFile = const_cast<char*>("wineps.drv");
+    AddPrinterDriverA(nullptr, 3, reinterpret_cast<BYTE*>(&driver));
+    PRINTER_INFO_2A info{};
+    info.pPrinterName = const_cast<char*>(name.c_str());
+    info.pPortName = const_cast<char*>("FILE:");
+    info.pDriverName = driver.pName;
+    info.pPrintProcessor = const_cast<char*>("WinPrint");
+    info.pDatatype = const_cast<char*>("RAW");
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+    if (!printer) return false;
+    ClosePrinter(printer);
+    return true;
+}
+
+bool deletePrinter(const std::string& name)
+{
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterA(const_cast<char*>(name.c_str()), &printer, &access)) return false;
+    const bool deleted = DeletePrinter(printer) != FALSE;
+    ClosePrinter(printer);
+    return deleted;
 }
 
 } // namespace
@@ -82,6 +119,14 @@ int main(int argc, char** argv)
             if (HWND window = FindWindowA(value.c_str(), nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);
             const DWORD start = GetTickCount();
             while (FindWindowA(value.c_str(), nullptr) && GetTickCount() - start < timeoutMs) Sleep(100);
+        } else if (option == "--add-printer" || option == "--set-default-printer" || option == "--delete-printer") {
+            const bool done = option == "--add-printer"   ? addPrinter(value)
+                              : option == "--delete-printer" ? deletePrinter(value)
+                                                              : SetDefaultPrinterA(value.c_str()) != FALSE;
+            if (!done) {
+                std::fprintf(stderr, "%s %s: error %lu\n", option.c_str(), value.c_str(), GetLastError());
+                return 4;
+            }
         } else if (option == "--hold") {
             HANDLE file = CreateFileA(value.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
