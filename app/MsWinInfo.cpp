@@ -17,6 +17,7 @@
 #include "inventory/Printers.h"
 #include "inventory/Processes.h"
 #include "inventory/StartupFolder.h"
+#include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -67,15 +68,6 @@ const LinkDefinition kLinks[10] = {
     {"msconfig.exe", "System Configuration"},
 };
 
-HFONT makeFont(int weight, bool underline)
-{
-    const HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
-}
-
 HICON loadSmallIcon(int id)
 {
     return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
@@ -83,28 +75,11 @@ HICON loadSmallIcon(int id)
 
 void registerClasses(WNDPROC mainProc, WNDPROC pageProc)
 {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = mainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.hIcon = static_cast<HICON>(LoadImageA(wc.hInstance, MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON, 32, 32, 0));
-    wc.hIconSm = loadSmallIcon(IDI_MAINICON);
-    wc.lpszClassName = WININFO_MAIN_CLASS;
-    RegisterClassExA(&wc);
-
-    WNDCLASSEXA page{};
-    page.cbSize = sizeof page;
-    page.lpfnWndProc = pageProc;
-    page.hInstance = wc.hInstance;
-    page.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    page.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    page.lpszClassName = kPageClass;
-    RegisterClassExA(&page);
-    registered = true;
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterWindowClass(WININFO_MAIN_CLASS, mainProc, nullptr,
+                        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON, 32, 32, 0)),
+                        loadSmallIcon(IDI_MAINICON));
+    RegisterWindowClass(kPageClass, pageProc);
 }
 
 // Marks a fill as running for its lifetime and counts it as ended afterwards,
@@ -147,7 +122,6 @@ Collectors Collectors::Default()
 TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collectors))
 {
     registerClasses(windowProc, pageProc);
-    createFonts();
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -161,7 +135,7 @@ TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collecto
                               GetModuleHandleA(nullptr), this);
     if (!window_) throw AppError("Unable to create the main window");
     SetApplicationWindow(window_);
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     createPageControl();
     createPages();
@@ -183,17 +157,7 @@ TfMsWinInfo::~TfMsWinInfo()
     if (ImageList1) ImageList_Destroy(ImageList1);
     for (HIMAGELIST images : buttonImages_)
         if (images) ImageList_Destroy(images);
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(boldFont_),
-                           static_cast<HGDIOBJ>(linkFont_), static_cast<HGDIOBJ>(panelBrush_)})
-        if (object) DeleteObject(object);
-}
-
-void TfMsWinInfo::createFonts()
-{
-    font_ = makeFont(FW_NORMAL, false);
-    boldFont_ = makeFont(FW_BOLD, false);
-    linkFont_ = makeFont(FW_NORMAL, true);
-    panelBrush_ = CreateSolidBrush(RGB(128, 128, 128));
+    if (panelBrush_) DeleteObject(panelBrush_);
 }
 
 HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y,
@@ -209,7 +173,7 @@ HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* tex
 void TfMsWinInfo::createPageControl()
 {
     PageControl1 = addControl(window_, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, kClientWidth,
-                              kPageControlHeight, ctl::PageControl1, font_);
+                              kPageControlHeight, ctl::PageControl1, font_.get());
     ImageList1 = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, kPageCount, 0);
     for (int i = 0; i < kPageCount; ++i) {
         HICON icon = loadSmallIcon(IDI_TAB_FIRST + i);
@@ -232,7 +196,7 @@ void TfMsWinInfo::addPanel(int page, const char* text)
     GetClientRect(pages_[page], &client);
     // Clipping siblings keeps the panel from painting over controls placed on it.
     panels_[page] = addControl(pages_[page], "EDIT", text, WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 0,
-                               client.right, kPanelHeight, ctl::FirstPanel + page, font_);
+                               client.right, kPanelHeight, ctl::FirstPanel + page, font_.get());
 }
 
 void TfMsWinInfo::createPages()
@@ -258,48 +222,48 @@ void TfMsWinInfo::createPages()
     const RECT belowPanel{0, kPanelHeight, pageWidth, pageHeight};
 
     ListView_WinInfo.create(pages_[General], ctl::ListView_WinInfo, full, {{"Description", 130}, {"Information", 600}},
-                            false, font_);
+                            false, font_.get());
     ListView_WindowsSTARTUP.create(pages_[StartUp], ctl::ListView_WindowsSTARTUP, belowPanel,
                                    {{"Program", 180}, {"Target", 150}, {"Arguments", 100}, {"Description", 150}},
-                                   true, font_);
+                                   true, font_.get());
     ListView_AutoRun.create(pages_[AutoRun], ctl::ListView_AutoRun, belowPanel,
-                            {{"Program Title", 150}, {"Command", 300}, {"Key Location", 300}}, true, font_);
+                            {{"Program Title", 150}, {"Command", 300}, {"Key Location", 300}}, true, font_.get());
     ListView_RunningProcess.create(pages_[Processes], ctl::ListView_RunningProcess, belowPanel,
                                    {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}},
-                                   false, font_);
+                                   false, font_.get());
     ListView_InstalledPrograms.create(pages_[InstalledPrograms], ctl::ListView_InstalledPrograms, belowPanel,
                                       {{"Program", 220}, {"Version", 180}, {"Uninstall", 180}, {"RegKey", 120}},
-                                      true, font_);
+                                      true, font_.get());
     ListView_DriveInfo.create(pages_[Drives], ctl::ListView_DriveInfo, belowPanel,
                               {{"Drive", 80}, {"Drive Information", 200}, {"Serial", 100}, {"Size (Free Space)", 150}},
-                              false, font_);
+                              false, font_.get());
     ListView_PrinterInfo.create(pages_[Printers], ctl::ListView_PrinterInfo, belowPanel,
-                                {{"Printer Description", 300}, {"Remarks", 100}}, false, font_);
+                                {{"Printer Description", 300}, {"Remarks", 100}}, false, font_.get());
     ListView_TCPInfo.create(pages_[TcpPort], ctl::ListView_TCPInfo, belowPanel,
-                            {{"Description", 300}, {"Remarks", 100}}, false, font_);
+                            {{"Description", 300}, {"Remarks", 100}}, false, font_.get());
 
     // "Show Programs" stands on the Processes panel.
     HWND showPrograms = addControl(pages_[Processes], "BUTTON", "Show Programs", WS_TABSTOP | BS_PUSHBUTTON, 8, 8,
-                                   105, 25, ctl::Button1, font_);
+                                   105, 25, ctl::Button1, font_.get());
     SetWindowPos(showPrograms, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     HWND tcp = pages_[TcpPort];
-    addControl(tcp, "STATIC", "IP", SS_LEFT, 8, 13, 16, 16, ctl::LabelIP, boldFont_);
-    addControl(tcp, "EDIT", "192.168.0.1", WS_TABSTOP | ES_AUTOHSCROLL, 28, 10, 121, 21, ctl::eTCP_IP, font_,
+    addControl(tcp, "STATIC", "IP", SS_LEFT, 8, 13, 16, 16, ctl::LabelIP, boldFont_.get());
+    addControl(tcp, "EDIT", "192.168.0.1", WS_TABSTOP | ES_AUTOHSCROLL, 28, 10, 121, 21, ctl::eTCP_IP, font_.get(),
                WS_EX_CLIENTEDGE);
-    addControl(tcp, "STATIC", "Port", SS_LEFT, 160, 13, 28, 16, ctl::LabelPort, boldFont_);
-    addControl(tcp, "EDIT", "80", WS_TABSTOP | ES_AUTOHSCROLL, 192, 10, 57, 21, ctl::eTCP_Port, font_,
+    addControl(tcp, "STATIC", "Port", SS_LEFT, 160, 13, 28, 16, ctl::LabelPort, boldFont_.get());
+    addControl(tcp, "EDIT", "80", WS_TABSTOP | ES_AUTOHSCROLL, 192, 10, 57, 21, ctl::eTCP_Port, font_.get(),
                WS_EX_CLIENTEDGE);
-    addControl(tcp, "BUTTON", "Go", WS_TABSTOP | BS_PUSHBUTTON, 258, 8, 75, 25, ctl::Button4, font_);
-    addControl(tcp, "BUTTON", "Test Common Ports", WS_TABSTOP | BS_PUSHBUTTON, 340, 8, 121, 25, ctl::Button5, font_);
-    addControl(tcp, "STATIC", "...", SS_LEFT | SS_NOPREFIX, 472, 13, 320, 16, ctl::eInfo, font_);
+    addControl(tcp, "BUTTON", "Go", WS_TABSTOP | BS_PUSHBUTTON, 258, 8, 75, 25, ctl::Button4, font_.get());
+    addControl(tcp, "BUTTON", "Test Common Ports", WS_TABSTOP | BS_PUSHBUTTON, 340, 8, 121, 25, ctl::Button5, font_.get());
+    addControl(tcp, "STATIC", "...", SS_LEFT | SS_NOPREFIX, 472, 13, 320, 16, ctl::eInfo, font_.get());
 
     HWND tools = pages_[Tools];
     Label2 = addControl(tools, "STATIC", "Require RUN AS ADMINISTRATOR...", SS_LEFT, 16, 16, 300, 16, ctl::Label2,
-                        boldFont_);
-    addControl(tools, "BUTTON", "Scan File in Use", WS_TABSTOP | BS_PUSHBUTTON, 16, 48, 137, 25, ctl::Button3, font_);
-    addControl(tools, "BUTTON", "Scan Long File", WS_TABSTOP | BS_PUSHBUTTON, 16, 80, 137, 25, ctl::Button2, font_);
-    addControl(tools, "BUTTON", "Excel Info", WS_TABSTOP | BS_PUSHBUTTON, 16, 112, 137, 25, ctl::Button6, font_);
+                        boldFont_.get());
+    addControl(tools, "BUTTON", "Scan File in Use", WS_TABSTOP | BS_PUSHBUTTON, 16, 48, 137, 25, ctl::Button3, font_.get());
+    addControl(tools, "BUTTON", "Scan Long File", WS_TABSTOP | BS_PUSHBUTTON, 16, 80, 137, 25, ctl::Button2, font_.get());
+    addControl(tools, "BUTTON", "Excel Info", WS_TABSTOP | BS_PUSHBUTTON, 16, 112, 137, 25, ctl::Button6, font_.get());
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                window_, nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, ProgramFormatSettings().hintPauseMs);
@@ -308,7 +272,7 @@ void TfMsWinInfo::createPages()
         const int column = i / 5;
         const int row = i % 5;
         HWND link = addControl(tools, "STATIC", kLinks[i].caption, SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
-                               200 + column * 220, 48 + row * 24, 200, 16, ctl::StaticText1 + i, linkFont_);
+                               200 + column * 220, 48 + row * 24, 200, 16, ctl::StaticText1 + i, linkFont_.get());
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -322,12 +286,12 @@ void TfMsWinInfo::createPages()
 void TfMsWinInfo::createBottomBar()
 {
     Label1 = addControl(window_, "STATIC", "IMPORTANT: This program might require to RUN AS ADMINISTRATOR",
-                        SS_LEFT | SS_NOPREFIX, 8, 424, 520, 16, ctl::Label1, boldFont_);
+                        SS_LEFT | SS_NOPREFIX, 8, 424, 520, 16, ctl::Label1, boldFont_.get());
     bOptions = addControl(window_, "BUTTON", "&Options", WS_TABSTOP | BS_PUSHBUTTON, 544, 416, 81, 25, ctl::bOptions,
-                          font_);
+                          font_.get());
     bRefresh = addControl(window_, "BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON, 632, 416, 81, 25, ctl::bRefresh,
-                          font_);
-    bExit = addControl(window_, "BUTTON", "Exit", WS_TABSTOP | BS_PUSHBUTTON, 720, 416, 81, 25, ctl::bExit, font_);
+                          font_.get());
+    bExit = addControl(window_, "BUTTON", "Exit", WS_TABSTOP | BS_PUSHBUTTON, 720, 416, 81, 25, ctl::bExit, font_.get());
     const int icons[2] = {IDI_REFRESH, IDI_EXIT};
     HWND buttons[2] = {bRefresh, bExit};
     for (int i = 0; i < 2; ++i) {
@@ -475,36 +439,6 @@ void TfMsWinInfo::FillProcesses()
 
 void TfMsWinInfo::Button1Click() { FillProcesses(); }
 
-void TfMsWinInfo::InstalledProgramsUninstallProgramClick()
-{
-    const ListRow* row = ListView_InstalledPrograms.selectedRow();
-    if (!row) {
-        MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok);
-        return;
-    }
-    // Copies: the refill below replaces the rows.
-    const std::string program = row->caption;
-    const std::string command = row->sub2;
-    if (MessageDlg("UNINSTALL " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    I_WinExecAndWait32(command, SW_SHOWNORMAL);
-    FillAllPages();
-}
-
-void TfMsWinInfo::ForceDeleteRegistryKey1Click()
-{
-    const ListRow* row = ListView_InstalledPrograms.selectedRow();
-    if (!row) {
-        MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok);
-        return;
-    }
-    const std::string regKey = row->sub3;
-    if (MessageDlg("Force Delete ?\r\nRegistry KEY: " + regKey, MsgType::Confirmation, MsgButtons::YesNo) != IDYES)
-        return;
-    if (ForceDeleteUninstallKey(regKey) == KeyDeletion::Failed)
-        MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
-    FillAllPages();
-}
-
 namespace {
 
 // The selected row of List, or null after telling the user to select one.
@@ -516,6 +450,30 @@ const ListRow* selectedOrAsk(const ListPage& list)
 }
 
 } // namespace
+
+void TfMsWinInfo::InstalledProgramsUninstallProgramClick()
+{
+    const ListRow* row = selectedOrAsk(ListView_InstalledPrograms);
+    if (!row) return;
+    // Copies: the refill below replaces the rows.
+    const std::string program = row->caption;
+    const std::string command = row->sub2;
+    if (MessageDlg("UNINSTALL " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
+    I_WinExecAndWait32(command, SW_SHOWNORMAL);
+    FillAllPages();
+}
+
+void TfMsWinInfo::ForceDeleteRegistryKey1Click()
+{
+    const ListRow* row = selectedOrAsk(ListView_InstalledPrograms);
+    if (!row) return;
+    const std::string regKey = row->sub3;
+    if (MessageDlg("Force Delete ?\r\nRegistry KEY: " + regKey, MsgType::Confirmation, MsgButtons::YesNo) != IDYES)
+        return;
+    if (ForceDeleteUninstallKey(regKey) == KeyDeletion::Failed)
+        MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
+    FillAllPages();
+}
 
 void TfMsWinInfo::AutoRunUninstallProgramClick()
 {

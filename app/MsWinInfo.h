@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/ListPage.h"
+#include "platform/Gui.h"
 
 // The collectors of the pages. FillAllPages runs all but the last, in this
 // fixed order; "Show Programs" runs the last. An empty one is skipped.
@@ -88,7 +89,6 @@ private:
     void onContextMenu(HWND source, POINT screen);
     LRESULT onControlColor(UINT message, HDC dc, HWND control);
 
-    void createFonts();
     void createPageControl();
     void createPages();
     void createBottomBar();
@@ -111,10 +111,10 @@ private:
     HWND tooltip_ = nullptr;
     HIMAGELIST ImageList1 = nullptr;
     HIMAGELIST buttonImages_[2] = {nullptr, nullptr};
-    HFONT font_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HFONT linkFont_ = nullptr;
-    HBRUSH panelBrush_ = nullptr;
+    Font font_;
+    Font boldFont_{FW_BOLD};
+    Font linkFont_{FW_NORMAL, true};
+    HBRUSH panelBrush_ = CreateSolidBrush(RGB(128, 128, 128));
     HMENU PopupMenuWindowsSTARTUP = nullptr;
     HMENU PopupAutoRun = nullptr;
     HMENU PopupProcesses = nullptr;

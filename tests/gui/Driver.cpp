@@ -15,6 +15,8 @@ namespace gui {
 namespace {
 
 constexpr size_t kTextSize = 4096;
+// The window is found by its caption, as a user finds it on the task bar.
+constexpr char kMainCaption[] = "Windows INFO @ Lumora - Release 03/07/2023";
 
 // Memory in the program under test, for messages whose arguments point to memory.
 class RemoteBlock {
@@ -126,7 +128,7 @@ ProgramUnderTest::ProgramUnderTest(const std::string& exePath)
     processId_ = info.dwProcessId;
     const DWORD start = GetTickCount();
     while (!main_ && GetTickCount() - start < 60000 && running()) {
-        main_ = findWindowOf(processId_, WININFO_MAIN_CLASS);
+        main_ = findWindowOf(processId_, WININFO_MAIN_CLASS, kMainCaption);
         if (!main_) Sleep(50);
     }
     if (!main_) ADD_FAILURE() << "the main window did not appear";
