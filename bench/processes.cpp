@@ -5,7 +5,6 @@
 //   bench_processes spawn N EXE... start N processes, spread over the given programs (each gets
 //                                  "--sleep 600000"), print how many started, then wait to be ended
 #include <windows.h>
-#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -14,43 +13,34 @@
 #include <string>
 #include <vector>
 
-#include "app/ListPage.h"
+#include "bench/HiddenList.h"
 #include "inventory/Processes.h"
+#include "platform/UniqueHandle.h"
 
 namespace {
 
 int floorLoop()
 {
-    HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (processes == INVALID_HANDLE_VALUE) return 1;
+    UniqueHandle processes(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!processes) return 1;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     int count = 0;
-    for (BOOL more = Process32First(processes, &entry); more; more = Process32Next(processes, &entry)) {
-        HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, entry.th32ProcessID);
-        if (all != INVALID_HANDLE_VALUE) CloseHandle(all);
+    for (BOOL more = Process32First(processes.get(), &entry); more; more = Process32Next(processes.get(), &entry)) {
+        UniqueHandle modules(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, entry.th32ProcessID));
         ++count;
     }
-    CloseHandle(processes);
     std::printf("%d processes\n", count);
     return 0;
 }
 
 int fill()
 {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-    ListPage list;
-    list.create(window, 1, RECT{0, 0, 800, 400},
-                {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}}, false,
-                static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    FillList(list, CollectProcesses());
+    HiddenList hidden({{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}}, false);
+    FillList(hidden.list(), CollectProcesses());
     int withPath = 0;
-    for (const ListRow& row : list.rows()) withPath += row.sub1 != "-";
-    std::printf("%zu rows, %d with a path\n", list.rows().size(), withPath);
-    DestroyWindow(window);
+    for (const ListRow& row : hidden.list().rows()) withPath += row.sub1 != "-";
+    std::printf("%zu rows, %d with a path\n", hidden.list().rows().size(), withPath);
     return 0;
 }
 
@@ -67,8 +57,7 @@ int spawn(int count, const std::vector<std::string>& programs)
         if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
                             &startup, &info))
             continue;
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
+        UniqueHandle thread(info.hThread), process(info.hProcess);
         ++started;
     }
     std::printf("%d started\n", started);

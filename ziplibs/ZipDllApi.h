@@ -84,7 +84,7 @@ struct AddFileSpec {
     std::int16_t recurse;       // 20: -1 to walk subfolders
     std::int16_t reserved22;
     std::int32_t reserved24[3]; // 24
-    const char* rootDir;        // 36: names are relative to it; empty: to the spec's own folder
+    const char* rootDir;        // 36: names are relative to it; empty: to the file pattern's own folder
     std::int32_t reserved40[16];
 };
 
