@@ -9,9 +9,11 @@
 #include "app/ControlIds.h"
 #include "platform/RegKey.h"
 #include "tests/gui/Driver.h"
+#include "tests/gui/Expect.h"
 #include "tests/support/Fixtures.h"
 
 using gui::ProgramUnderTest;
+using gui::expectBox;
 using namespace fixtures;
 
 namespace {
@@ -61,13 +63,6 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i][0] == caption && rows[i][1] == command) return static_cast<int>(i);
         return -1;
-    }
-    static void expectBox(ProgramUnderTest& program, const char* caption, const std::string& text, int button)
-    {
-        const gui::MessageBoxInfo box = program.waitForMessageBox(caption);
-        ASSERT_TRUE(box.window) << "no \"" << caption << "\" box for: " << text;
-        EXPECT_EQ(box.text, text);
-        program.answer(box, button);
     }
     static std::optional<std::string> value(HKEY root, const std::string& key, const std::string& name)
     {
@@ -149,12 +144,7 @@ TEST_F(AutoRunGui, WithoutASelectionTheActionAsksForOne)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     program.clickTab(2);
-    ASSERT_EQ(program.selectedRow(ctl::ListView_AutoRun), -1);
-    program.command(ctl::AutoRunUninstallProgram);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.doubleClickEmptySpace(ctl::ListView_AutoRun);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.sync();
+    gui::expectEachAsksForASelection(program, ctl::ListView_AutoRun, {ctl::AutoRunUninstallProgram});
     EXPECT_EQ(program.fillCount(), 1);
     EXPECT_EQ(ourRows(program).size(), 7u);
 }

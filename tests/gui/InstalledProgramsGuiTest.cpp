@@ -6,9 +6,11 @@
 
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
+#include "tests/gui/Expect.h"
 #include "tests/support/Fixtures.h"
 
 using gui::ProgramUnderTest;
+using gui::expectBox;
 using namespace fixtures;
 
 namespace {
@@ -64,10 +66,7 @@ protected:
     }
     static int rowOf(ProgramUnderTest& program, const std::string& caption)
     {
-        const auto rows = program.rows(ctl::ListView_InstalledPrograms);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i][0] == caption) return static_cast<int>(i);
-        return -1;
+        return gui::rowOf(program, ctl::ListView_InstalledPrograms, caption);
     }
     static std::vector<std::string> captions(ProgramUnderTest& program)
     {
@@ -76,13 +75,6 @@ protected:
         return result;
     }
     // Confirms the next box has this caption and text, then presses the button.
-    static void expectBox(ProgramUnderTest& program, const char* caption, const std::string& text, int button)
-    {
-        const gui::MessageBoxInfo box = program.waitForMessageBox(caption);
-        ASSERT_TRUE(box.window) << "no \"" << caption << "\" box for: " << text;
-        EXPECT_EQ(box.text, text);
-        program.answer(box, button);
-    }
 
     TempFolder temp_{"installed-gui"};
     std::string log_;
@@ -121,14 +113,7 @@ TEST_F(InstalledProgramsGui, ActionsWithoutASelectionAskForOne)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     program.clickTab(4);
-    ASSERT_EQ(program.selectedRow(ctl::ListView_InstalledPrograms), -1);
-    program.command(ctl::InstalledProgramsUninstallProgram);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.command(ctl::ForceDeleteRegistryKey1);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.doubleClickEmptySpace(ctl::ListView_InstalledPrograms);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.sync();
+    gui::expectEachAsksForASelection(program, ctl::ListView_InstalledPrograms, {ctl::InstalledProgramsUninstallProgram, ctl::ForceDeleteRegistryKey1});
     EXPECT_EQ(program.fillCount(), 1) << "nothing was refreshed";
     EXPECT_TRUE(keyExists("Nested"));
 }

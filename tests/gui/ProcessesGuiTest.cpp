@@ -6,10 +6,12 @@
 
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
+#include "tests/gui/Expect.h"
 #include "tests/support/Fixtures.h"
 #include "tools/TextUtils.h"
 
 using gui::ProgramUnderTest;
+using gui::expectBox;
 using namespace fixtures;
 
 namespace {
@@ -38,17 +40,7 @@ protected:
     }
     static int rowOf(ProgramUnderTest& program, const std::string& caption)
     {
-        const auto rows = program.rows(ctl::ListView_RunningProcess);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i][0] == caption) return static_cast<int>(i);
-        return -1;
-    }
-    static void expectBox(ProgramUnderTest& program, const char* caption, const std::string& text, int button)
-    {
-        const gui::MessageBoxInfo box = program.waitForMessageBox(caption);
-        ASSERT_TRUE(box.window) << "no \"" << caption << "\" box for: " << text;
-        EXPECT_EQ(box.text, text);
-        program.answer(box, button);
+        return gui::rowOf(program, ctl::ListView_RunningProcess, caption);
     }
     static void showPrograms(ProgramUnderTest& program)
     {
@@ -135,22 +127,14 @@ TEST_F(ProcessesGui, PropertiesAskTheShellSilentlyAndNeedASelection)
     ASSERT_TRUE(program.main());
     program.clickTab(3);
     showPrograms(program);
-    ASSERT_EQ(program.selectedRow(ctl::ListView_RunningProcess), -1);
-    program.command(ctl::Properties1);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.command(ctl::RemovefromMemory1);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.doubleClickEmptySpace(ctl::ListView_RunningProcess);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
+    gui::expectEachAsksForASelection(program, ctl::ListView_RunningProcess, {ctl::Properties1, ctl::RemovefromMemory1});
 
     // Wine's shell refuses the sheet; the program shows nothing of its own.
     program.clickRow(ctl::ListView_RunningProcess, rowOf(program, "keynote.exe"));
     program.command(ctl::Properties1);
-    program.sync();
-    EXPECT_FALSE(program.waitForMessageBox("", 1500).window);
+    gui::expectNoBox(program);
     program.doubleClickRow(ctl::ListView_RunningProcess, rowOf(program, "note.exe"));
-    program.sync();
-    EXPECT_FALSE(program.waitForMessageBox("", 1500).window);
+    gui::expectNoBox(program);
     EXPECT_EQ(program.fillCount(), 1);
     EXPECT_TRUE(children_[2]->running());
 }

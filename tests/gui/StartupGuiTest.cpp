@@ -7,10 +7,12 @@
 #include "app/ControlIds.h"
 #include "sysinfo/SystemProbes.h"
 #include "tests/gui/Driver.h"
+#include "tests/gui/Expect.h"
 #include "tests/support/Fixtures.h"
 #include "tools/TextUtils.h"
 
 using gui::ProgramUnderTest;
+using gui::expectBox;
 using namespace fixtures;
 
 namespace {
@@ -47,17 +49,7 @@ protected:
     }
     static int rowOf(ProgramUnderTest& program, const std::string& caption)
     {
-        const auto rows = program.rows(ctl::ListView_WindowsSTARTUP);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i][0] == caption) return static_cast<int>(i);
-        return -1;
-    }
-    static void expectBox(ProgramUnderTest& program, const char* caption, const std::string& text, int button)
-    {
-        const gui::MessageBoxInfo box = program.waitForMessageBox(caption);
-        ASSERT_TRUE(box.window) << "no \"" << caption << "\" box for: " << text;
-        EXPECT_EQ(box.text, text);
-        program.answer(box, button);
+        return gui::rowOf(program, ctl::ListView_WindowsSTARTUP, caption);
     }
 
     TempFolder targets_{"startup-gui"};
@@ -119,21 +111,13 @@ TEST_F(StartupGui, PropertiesAskTheShellSilentlyAndNeedASelection)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     program.clickTab(1);
-    ASSERT_EQ(program.selectedRow(ctl::ListView_WindowsSTARTUP), -1);
-    program.command(ctl::ShortCutProperties1);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.command(ctl::WindowsStartupUninstallProgram);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
-    program.doubleClickEmptySpace(ctl::ListView_WindowsSTARTUP);
-    expectBox(program, "Error", "Please Select an Item !", IDOK);
+    gui::expectEachAsksForASelection(program, ctl::ListView_WindowsSTARTUP, {ctl::ShortCutProperties1, ctl::WindowsStartupUninstallProgram});
 
     program.clickRow(ctl::ListView_WindowsSTARTUP, rowOf(program, "WinInfoTest A.lnk"));
     program.command(ctl::ShortCutProperties1);
-    program.sync();
-    EXPECT_FALSE(program.waitForMessageBox("", 1500).window);
+    gui::expectNoBox(program);
     program.doubleClickRow(ctl::ListView_WindowsSTARTUP, rowOf(program, "WinInfoTest Readme.txt"));
-    program.sync();
-    EXPECT_FALSE(program.waitForMessageBox("", 1500).window);
+    gui::expectNoBox(program);
     EXPECT_EQ(program.fillCount(), 1);
     EXPECT_TRUE(FileExists(path("WinInfoTest A.lnk")));
 }
