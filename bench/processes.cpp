@@ -5,7 +5,6 @@
 //   bench_processes spawn N EXE... start N processes, spread over the given programs (each gets
 //                                  "--sleep 600000"), print how many started, then wait to be ended
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,19 +14,19 @@
 
 #include "bench/HiddenList.h"
 #include "inventory/Processes.h"
+#include "platform/ToolhelpSnapshot.h"
 #include "platform/UniqueHandle.h"
 
 namespace {
 
 int floorLoop()
 {
-    UniqueHandle processes(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!processes) return 1;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
+    ToolhelpSnapshot processes = ToolhelpSnapshot::Processes();
+    if (!processes.valid()) return 1;
+    PROCESSENTRY32 entry;
     int count = 0;
-    for (BOOL more = Process32First(processes.get(), &entry); more; more = Process32Next(processes.get(), &entry)) {
-        UniqueHandle modules(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, entry.th32ProcessID));
+    while (processes.nextProcess(entry)) {
+        const ToolhelpSnapshot modules = ToolhelpSnapshot::ModulesOf(entry.th32ProcessID);
         ++count;
     }
     std::printf("%d processes\n", count);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/UniqueHandle.h"
+
 namespace {
 
 double seconds(LARGE_INTEGER from, LARGE_INTEGER to)
@@ -34,10 +36,9 @@ double trivialRun(const std::string& exe)
     QueryPerformanceCounter(&from);
     PROCESS_INFORMATION info{};
     if (!start(exe, info)) return -1;
-    WaitForSingleObject(info.hProcess, INFINITE);
+    const UniqueHandle process(info.hProcess), thread(info.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
     QueryPerformanceCounter(&to);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
     return seconds(from, to);
 }
 
@@ -47,14 +48,13 @@ double windowRun(const std::string& exe)
     QueryPerformanceCounter(&from);
     PROCESS_INFORMATION info{};
     if (!start(exe, info)) return -1;
+    const UniqueHandle process(info.hProcess), thread(info.hThread);
     HWND window = nullptr;
     // The window is shown only after its first fill, so visible means filled.
     while (!(window = FindWindowA("TfMsWinInfo", nullptr)) || !IsWindowVisible(window)) Sleep(1);
     QueryPerformanceCounter(&to);
     PostMessageA(window, WM_CLOSE, 0, 0);
-    WaitForSingleObject(info.hProcess, 30000);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
+    WaitForSingleObject(process.get(), 30000);
     return seconds(from, to);
 }
 

@@ -7,29 +7,21 @@ namespace zipdir {
 
 namespace {
 
-std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t get32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(get16(p)) | (static_cast<std::uint32_t>(get16(p + 2)) << 16);
-}
+using zipfmt::Get16;
+using zipfmt::Get32;
 
 EndRecord parseEnd(const unsigned char* p)
 {
     EndRecord end;
     std::memcpy(end.raw.data(), p, kEndRecordSize);
-    end.disk = get16(p + 4);
-    end.directoryDisk = get16(p + 6);
-    end.diskEntries = get16(p + 8);
-    end.totalEntries = get16(p + 10);
-    end.directorySize = get32(p + 12);
-    end.directoryOffset = get32(p + 16);
-    end.commentLength = get16(p + 20);
+    end.disk = Get16(p + 4);
+    end.directoryDisk = Get16(p + 6);
+    end.diskEntries = Get16(p + 8);
+    end.totalEntries = Get16(p + 10);
+    end.directorySize = Get32(p + 12);
+    end.directoryOffset = Get32(p + 16);
+    end.commentLength = Get16(p + 20);
     return end;
-}
-
-bool readExact(ByteSource& source, std::uint64_t offset, void* buffer, std::size_t n)
-{
-    return source.readAt(offset, buffer, n) == n;
 }
 
 } // namespace
@@ -51,8 +43,8 @@ bool FindEndRecord(ByteSource& source, std::int64_t& position, EndRecord& end)
     const std::uint64_t size = source.size();
     if (size < kEndRecordSize) return false;
     unsigned char last[kEndRecordSize];
-    if (!readExact(source, size - kEndRecordSize, last, sizeof last)) return false;
-    if (get32(last) == kEndSignature) {
+    if (!source.readExact(size - kEndRecordSize, last, sizeof last)) return false;
+    if (Get32(last) == kEndSignature) {
         position = static_cast<std::int64_t>(size - kEndRecordSize);
         end = parseEnd(last);
         return true;
@@ -60,9 +52,9 @@ bool FindEndRecord(ByteSource& source, std::int64_t& position, EndRecord& end)
     // An archive comment follows the record: search backwards for its signature.
     const std::uint64_t window = std::min(size, kEndSearchWindow);
     std::vector<unsigned char> tail(static_cast<std::size_t>(window));
-    if (!readExact(source, size - window, tail.data(), tail.size())) return false;
+    if (!source.readExact(size - window, tail.data(), tail.size())) return false;
     for (std::size_t i = tail.size() - kEndRecordSize + 1; i-- > 0;) {
-        if (get32(tail.data() + i) != kEndSignature) continue;
+        if (Get32(tail.data() + i) != kEndSignature) continue;
         position = static_cast<std::int64_t>(size - window + i);
         end = parseEnd(tail.data() + i);
         return true;
@@ -96,24 +88,24 @@ Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk)
     // Every header read is checked against the file, so a lying count ends in an error, not a huge allocation.
     for (unsigned i = 0; i < dir.end.totalEntries; ++i) {
         Entry entry;
-        if (!readExact(source, offset, entry.header.data(), kCentralHeaderSize) ||
-            get32(entry.header.data()) != kCentralSignature) {
+        if (!source.readExact(offset, entry.header.data(), kCentralHeaderSize) ||
+            Get32(entry.header.data()) != kCentralSignature) {
             dir.entries.clear();
             return Status::BadCentralHeader;
         }
         const unsigned char* h = entry.header.data();
-        entry.versionMadeBy = get16(h + 4);
-        entry.flags = get16(h + 8);
-        entry.compressedSize = get32(h + 20);
-        entry.size = get32(h + 24);
+        entry.versionMadeBy = Get16(h + 4);
+        entry.flags = Get16(h + 8);
+        entry.compressedSize = Get32(h + 20);
+        entry.size = Get32(h + 24);
         entry.encrypted = (entry.flags & 1) != 0;
         offset += kCentralHeaderSize;
-        const std::uint16_t nameLength = get16(h + 28), extraLength = get16(h + 30), commentLength = get16(h + 32);
+        const std::uint16_t nameLength = Get16(h + 28), extraLength = Get16(h + 30), commentLength = Get16(h + 32);
         std::string* parts[] = {&entry.fileName, &entry.extraField, &entry.fileComment};
         const std::uint16_t lengths[] = {nameLength, extraLength, commentLength};
         for (int p = 0; p < 3; ++p) {
             parts[p]->resize(lengths[p]);
-            if (lengths[p] > 0 && !readExact(source, offset, parts[p]->data(), lengths[p])) {
+            if (lengths[p] > 0 && !source.readExact(offset, parts[p]->data(), lengths[p])) {
                 dir.entries.clear();
                 return Status::BadCentralHeader;
             }

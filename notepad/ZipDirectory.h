@@ -8,22 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "ziplibs/format/ByteIo.h"
+#include "ziplibs/format/ZipRecords.h"
+
 namespace zipdir {
 
-constexpr std::uint32_t kEndSignature = 0x06054B50;
-constexpr std::uint32_t kCentralSignature = 0x02014B50;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kCentralHeaderSize = 46;
+using zipfmt::kCentralHeaderSize;
+using zipfmt::kCentralSignature;
+using zipfmt::kEndRecordSize;
+using zipfmt::kEndSignature;
 // The end record ends the file, followed only by its comment of at most 65535 bytes.
-constexpr std::uint64_t kEndSearchWindow = 65535 + kEndRecordSize;
+constexpr std::uint64_t kEndSearchWindow = zipfmt::kMaxCommentLength + kEndRecordSize;
 
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual std::uint64_t size() const = 0;
-    // Reads up to n bytes at offset; the count read.
-    virtual std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
-};
+using ByteSource = zipfmt::InputFile;
 
 struct EndRecord {
     std::array<unsigned char, kEndRecordSize> raw{}; // as in the file

@@ -4,23 +4,18 @@
 
 #include "platform/FilePath.h"
 
-FindFile::FindFile(const std::string& mask) { find_ = FindFirstFileW(WideFilePath(mask).c_str(), &data_); }
-
-FindFile::~FindFile()
-{
-    if (find_ != INVALID_HANDLE_VALUE) FindClose(find_);
-}
+FindFile::FindFile(const std::string& mask) : find_(FindFirstFileW(WideFilePath(mask).c_str(), &data_)) {}
 
 std::string FindFile::name() const { return AnsiText(data_.cFileName); }
 
 bool FindFile::advance()
 {
-    if (find_ == INVALID_HANDLE_VALUE) return false;
+    if (!find_) return false;
     if (first_) {
         first_ = false;
         return true;
     }
-    return FindNextFileW(find_, &data_) != FALSE;
+    return FindNextFileW(find_.get(), &data_) != FALSE;
 }
 
 bool FindFile::next()

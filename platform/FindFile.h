@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "platform/UniqueHandle.h"
+
 class FindFile {
 public:
     explicit FindFile(const std::string& mask);
     FindFile(const FindFile&) = delete;
     FindFile& operator=(const FindFile&) = delete;
-    ~FindFile();
 
     // Moves to the next entry; false when there is none (also when the search found nothing).
     bool next();
@@ -24,7 +25,8 @@ public:
 private:
     bool advance();
 
-    HANDLE find_ = INVALID_HANDLE_VALUE;
-    bool first_ = true;
+    // Before the handle: the handle's initialiser fills it.
     WIN32_FIND_DATAW data_{};
+    UniqueFindHandle find_;
+    bool first_ = true;
 };

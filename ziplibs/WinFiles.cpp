@@ -20,29 +20,21 @@ std::string SystemErrorText(DWORD code)
     return message;
 }
 
-WinInputFile::~WinInputFile() { close(); }
-
-void WinInputFile::close()
-{
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-}
-
 bool WinInputFile::open(const std::string& path, DWORD share)
 {
-    file_ = CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                        nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) {
+    file_.reset(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr));
+    if (!file_) {
         error_ = SystemErrorText(GetLastError());
         return false;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file_, &size)) {
+    if (!GetFileSizeEx(file_.get(), &size)) {
         error_ = SystemErrorText(GetLastError());
         return false;
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
-    GetFileTime(file_, nullptr, nullptr, &lastWrite_);
+    GetFileTime(file_.get(), nullptr, nullptr, &lastWrite_);
     return true;
 }
 
@@ -55,7 +47,7 @@ std::size_t WinInputFile::readAt(std::uint64_t offset, void* buffer, std::size_t
         at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
         DWORD got = 0;
-        if (!ReadFile(file_, static_cast<char*>(buffer) + done, want, &got, &at)) {
+        if (!ReadFile(file_.get(), static_cast<char*>(buffer) + done, want, &got, &at)) {
             const DWORD code = GetLastError();
             if (code != ERROR_HANDLE_EOF) error_ = SystemErrorText(code);
             break;
@@ -69,11 +61,6 @@ std::size_t WinInputFile::readAt(std::uint64_t offset, void* buffer, std::size_t
     return done;
 }
 
-WinOutputFile::~WinOutputFile()
-{
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-}
-
 bool WinOutputFile::fail()
 {
     error_ = SystemErrorText(GetLastError());
@@ -82,10 +69,10 @@ bool WinOutputFile::fail()
 
 bool WinOutputFile::create(const std::string& path, DWORD disposition)
 {
-    file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+    file_.reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     position_ = 0;
-    return file_ != INVALID_HANDLE_VALUE || fail();
+    return file_.valid() || fail();
 }
 
 bool WinOutputFile::write(const void* data, std::size_t n)
@@ -94,7 +81,7 @@ bool WinOutputFile::write(const void* data, std::size_t n)
     while (n > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
         DWORD wrote = 0;
-        if (!WriteFile(file_, bytes, want, &wrote, nullptr)) return fail();
+        if (!WriteFile(file_.get(), bytes, want, &wrote, nullptr)) return fail();
         if (wrote == 0) {
             error_ = "nothing could be written (the disk may be full)";
             return false;
@@ -110,19 +97,18 @@ bool WinOutputFile::seek(std::uint64_t offset)
 {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) return fail();
+    if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) return fail();
     position_ = offset;
     return true;
 }
 
-bool WinOutputFile::truncateHere() { return SetEndOfFile(file_) || fail(); }
+bool WinOutputFile::truncateHere() { return SetEndOfFile(file_.get()) || fail(); }
 
 bool WinOutputFile::close()
 {
-    if (file_ == INVALID_HANDLE_VALUE) return true;
-    const bool flushed = FlushFileBuffers(file_) || fail();
-    const bool closed = CloseHandle(file_) || fail();
-    file_ = INVALID_HANDLE_VALUE;
+    if (!file_) return true;
+    const bool flushed = FlushFileBuffers(file_.get()) || fail();
+    const bool closed = file_.close() || fail();
     return flushed && closed;
 }
 

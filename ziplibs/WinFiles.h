@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/UniqueHandle.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ByteIo.h"
 
@@ -19,18 +20,17 @@ public:
     WinInputFile() = default;
     WinInputFile(const WinInputFile&) = delete;
     WinInputFile& operator=(const WinInputFile&) = delete;
-    ~WinInputFile() override;
 
     // Writers are kept out while the file is read, so its bytes cannot change under us.
     bool open(const std::string& path, DWORD share = FILE_SHARE_READ);
-    void close();
+    void close() { file_.reset(); }
     std::uint64_t size() const override { return size_; }
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override;
     const char* lastError() const override { return error_.c_str(); }
     FILETIME lastWriteTime() const { return lastWrite_; }
 
 private:
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    UniqueHandle file_;
     std::uint64_t size_ = 0;
     FILETIME lastWrite_{};
     std::string error_;
@@ -41,7 +41,6 @@ public:
     WinOutputFile() = default;
     WinOutputFile(const WinOutputFile&) = delete;
     WinOutputFile& operator=(const WinOutputFile&) = delete;
-    ~WinOutputFile() override;
 
     bool create(const std::string& path, DWORD disposition = CREATE_ALWAYS);
     bool write(const void* data, std::size_t n) override;
@@ -51,12 +50,12 @@ public:
     const char* lastError() const override { return error_.c_str(); }
     // Flushes to the disk and closes; false when the data did not all reach it.
     bool close();
-    HANDLE handle() const { return file_; }
+    HANDLE handle() const { return file_.get(); }
 
 private:
     bool fail();
 
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    UniqueHandle file_;
     std::uint64_t position_ = 0;
     std::string error_;
 };

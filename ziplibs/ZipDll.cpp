@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/UniqueHandle.h"
 #include "ziplibs/WinFiles.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ZipReader.h"
@@ -154,26 +155,23 @@ void ArchiveUpdate::walkFolder(const std::string& folder, const std::string& pat
     auto byName = [](const auto& a, const auto& b) { return _stricmp(a.first.c_str(), b.first.c_str()) < 0; };
     std::vector<std::pair<std::string, WIN32_FIND_DATAA>> files;
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    if (UniqueFindHandle find(FindFirstFileA((folder + "\\" + pattern).c_str(), &data)); find) {
         do {
             if (!skip(data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 files.emplace_back(folder + "\\" + data.cFileName, data);
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+        } while (FindNextFileA(find.get(), &data));
     }
     std::sort(files.begin(), files.end(), byName);
     for (const auto& [path, found] : files) addSource(path, found, root);
     if (!recurse) return;
-    find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
     std::vector<std::pair<std::string, WIN32_FIND_DATAA>> subfolders;
-    do {
-        if (!skip(data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            subfolders.emplace_back(folder + "\\" + data.cFileName, data);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    if (UniqueFindHandle find(FindFirstFileA((folder + "\\*").c_str(), &data)); find) {
+        do {
+            if (!skip(data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                subfolders.emplace_back(folder + "\\" + data.cFileName, data);
+        } while (FindNextFileA(find.get(), &data));
+    }
     std::sort(subfolders.begin(), subfolders.end(), byName);
     for (const auto& [path, found] : subfolders) {
         addSource(path, found, root);
@@ -195,10 +193,8 @@ bool ArchiveUpdate::collectSpec(const zipdll::AddFileSpec& spec)
         return true;
     }
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!UniqueFindHandle(FindFirstFileA(path.c_str(), &data)))
         return error(zipdll::kErrorInput, "Cannot find \"" + path + "\": " + SystemErrorText(GetLastError()) + ".");
-    FindClose(find);
     addSource(path, data, root);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         if (!recurse) {

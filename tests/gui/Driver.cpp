@@ -124,7 +124,7 @@ ProgramUnderTest::ProgramUnderTest(const std::string& exePath)
         return;
     }
     process_.reset(info.hProcess);
-    CloseHandle(info.hThread);
+    UniqueHandle(info.hThread).reset();
     processId_ = info.dwProcessId;
     const DWORD start = GetTickCount();
     while (!main_ && GetTickCount() - start < 60000 && running()) {

@@ -113,33 +113,26 @@ void RegImport(const std::string& body)
 
 void RegDelete(const std::string& key) { Run("reg.exe delete \"" + key + "\" /f " + RegView()); }
 
-bool RegKeyExists(HKEY root, const std::string& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
+bool RegKeyExists(HKEY root, const std::string& path) { return RegKey::open(root, path, KEY_READ).isOpen(); }
 
 SavedRegValues::SavedRegValues(HKEY root, std::string path, std::vector<std::string> names)
     : root_(root), path_(std::move(path))
 {
-    HKEY key = nullptr;
-    keyExisted_ = RegOpenKeyExA(root_, path_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
+    const RegKey key = RegKey::open(root_, path_, KEY_READ);
+    keyExisted_ = key.isOpen();
     for (std::string& name : names) {
         Saved saved;
         saved.name = std::move(name);
         DWORD size = 0;
         if (keyExisted_ &&
-            RegQueryValueExA(key, saved.name.c_str(), nullptr, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
+            RegQueryValueExA(key.get(), saved.name.c_str(), nullptr, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
             saved.data.resize(size);
-            saved.existed = RegQueryValueExA(key, saved.name.c_str(), nullptr, &saved.type, saved.data.data(),
+            saved.existed = RegQueryValueExA(key.get(), saved.name.c_str(), nullptr, &saved.type, saved.data.data(),
                                              &size) == ERROR_SUCCESS;
             saved.data.resize(size);
         }
         values_.push_back(std::move(saved));
     }
-    if (key) RegCloseKey(key);
 }
 
 SavedRegValues::~SavedRegValues()
@@ -149,21 +142,18 @@ SavedRegValues::~SavedRegValues()
         return;
     }
     clear();
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root_, path_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    const RegKey key = RegKey::open(root_, path_, KEY_SET_VALUE);
+    if (!key.isOpen()) return;
     for (const Saved& saved : values_)
         if (saved.existed)
-            RegSetValueExA(key, saved.name.c_str(), 0, saved.type, saved.data.data(),
+            RegSetValueExA(key.get(), saved.name.c_str(), 0, saved.type, saved.data.data(),
                            static_cast<DWORD>(saved.data.size()));
-    RegCloseKey(key);
 }
 
 void SavedRegValues::clear() const
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root_, path_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    for (const Saved& saved : values_) RegDeleteValueA(key, saved.name.c_str());
-    RegCloseKey(key);
+    const RegKey key = RegKey::open(root_, path_, KEY_SET_VALUE);
+    for (const Saved& saved : values_) key.deleteValue(saved.name);
 }
 
 void WriteTextFile(const std::string& path, const std::string& text)
@@ -235,7 +225,7 @@ ChildProcess::ChildProcess(const std::string& commandLine)
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                        &info)) {
         process_.reset(info.hProcess);
-        CloseHandle(info.hThread);
+        UniqueHandle(info.hThread).reset();
         id_ = info.dwProcessId;
     }
 }

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/RegKey.h"
+
 namespace {
 
 void appendLine(const std::string& path, const std::string& line, const char* mode)
@@ -30,21 +32,6 @@ void appendLine(const std::string& path, const std::string& line, const char* mo
         std::fputs("\n", file);
         std::fclose(file);
     }
-}
-
-void deleteTree(HKEY parent, const std::string& name)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-        char sub[512];
-        for (;;) {
-            DWORD length = sizeof sub;
-            if (RegEnumKeyExA(key, 0, sub, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-            deleteTree(key, sub);
-        }
-        RegCloseKey(key);
-    }
-    RegDeleteKeyA(parent, name.c_str());
 }
 
 bool addPrinter(const std::string& name)
@@ -101,12 +88,7 @@ int main(int argc, char** argv)
         else if (option == "--exit") exitCode = std::atoi(value.c_str());
         else if (option == "--log") appendLine(value, commandLine, "w");
         else if (option == "--delete-uninstall-key") {
-            HKEY uninstall = nullptr;
-            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", 0,
-                              KEY_ALL_ACCESS, &uninstall) == ERROR_SUCCESS) {
-                deleteTree(uninstall, value);
-                RegCloseKey(uninstall);
-            }
+            DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + value);
         } else if (option == "--wait-window") {
             const DWORD start = GetTickCount();
             HWND window = nullptr;

@@ -30,13 +30,12 @@ protected:
                   "[HKEY_CURRENT_USER\\" + kTestKey + "\\Child A]\r\n"
                   "[HKEY_CURRENT_USER\\" + kTestKey + "\\Child A\\Grandchild]\r\n");
         // reg.exe cannot store text without its terminating zero; installers can.
-        HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-        RegSetValueExA(key, "Unterminated", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3);
+        const RegKey key = RegKey::open(HKEY_CURRENT_USER, kTestKey, KEY_SET_VALUE);
+        ASSERT_TRUE(key.isOpen());
+        RegSetValueExA(key.get(), "Unterminated", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3);
         const std::string longText(5000, 'L');
-        RegSetValueExA(key, "Long", 0, REG_SZ, reinterpret_cast<const BYTE*>(longText.c_str()),
+        RegSetValueExA(key.get(), "Long", 0, REG_SZ, reinterpret_cast<const BYTE*>(longText.c_str()),
                        static_cast<DWORD>(longText.size() + 1));
-        RegCloseKey(key);
     }
     void TearDown() override { RegDelete("HKCU\\Software\\WinInfoTests"); }
 };

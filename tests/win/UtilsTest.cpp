@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FilePath.h"
+#include "platform/UniqueHandle.h"
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
 #include "sysinfo/SystemProbes.h"
@@ -167,9 +168,7 @@ TEST(FolderScans, LongPathsBeyondTheSystemLimitAreFound)
         ASSERT_TRUE(CreateDirectoryW(WideFilePath(path).c_str(), nullptr)) << path.size();
     }
     const std::string file = path + "\\deep.txt";
-    HANDLE created = CreateFileW(WideFilePath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(created, INVALID_HANDLE_VALUE);
-    CloseHandle(created);
+    ASSERT_TRUE(UniqueHandle(CreateFileW(WideFilePath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
     BoxRecorder boxes({IDYES});
     EXPECT_TRUE(I_DirHasLongFileNames(folder / "*.*", 255, true, true));
     ASSERT_EQ(boxes.boxes().size(), 1u);

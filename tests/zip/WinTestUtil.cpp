@@ -1,5 +1,7 @@
 #include "WinTestUtil.h"
 
+#include "platform/UniqueHandle.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -41,8 +43,7 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 void DeleteTree(const std::string& path)
 {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    if (UniqueFindHandle find(FindFirstFileA((path + "\\*").c_str(), &data)); find) {
         do {
             const std::string name = data.cFileName;
             if (name == "." || name == "..") continue;
@@ -50,10 +51,15 @@ void DeleteTree(const std::string& path)
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) DeleteTree(child);
             else DeleteFileA(child.c_str());
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+        } while (FindNextFileA(find.get(), &data));
     }
     RemoveDirectoryA(path.c_str());
+}
+
+bool NoFileMatches(const std::string& mask)
+{
+    WIN32_FIND_DATAA data;
+    return !UniqueFindHandle(FindFirstFileA(mask.c_str(), &data));
 }
 
 std::string TextData(std::size_t n, unsigned seed)

@@ -16,6 +16,8 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 void DeleteTree(const std::string& path);
+// True when nothing matches the search mask (for "nothing was left behind").
+bool NoFileMatches(const std::string& mask);
 // Deterministic text that compresses well, and bytes that do not compress.
 std::string TextData(std::size_t n, unsigned seed = 1);
 std::string NoiseData(std::size_t n, unsigned seed = 1);

@@ -11,21 +11,8 @@ using namespace zipdir;
 
 namespace {
 
-class Memory : public ByteSource {
-public:
-    explicit Memory(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
-    std::uint64_t size() const override { return bytes_.size(); }
-    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override
-    {
-        if (offset >= bytes_.size()) return 0;
-        const std::size_t count = std::min<std::size_t>(n, bytes_.size() - offset);
-        std::memcpy(buffer, bytes_.data() + offset, count);
-        return count;
-    }
-
-private:
-    std::vector<unsigned char> bytes_;
-};
+// Reads the bytes where they are: keep them alive while the source is used.
+using Memory = zipfmt::MemoryInput;
 
 std::vector<unsigned char> emptyArchive()
 {
@@ -57,7 +44,8 @@ TEST(ZipDirectory, EmptyArchiveIsTheSignatureAndEighteenZeros)
 
 TEST(ZipDirectory, ReadsEntriesOfAnotherProgramsArchive)
 {
-    Memory source(ReadTestData("infozip.zip"));
+    const std::vector<unsigned char> bytes = ReadTestData("infozip.zip");
+    Memory source(bytes);
     Directory dir;
     ASSERT_EQ(ReadDirectory(source, dir), Status::Ok);
     ASSERT_EQ(dir.entries.size(), 2u);
@@ -83,12 +71,14 @@ TEST(ZipDirectory, EndRecordIsFoundBeforeAComment)
 TEST(ZipDirectory, FilesWithoutEndRecordOrWithWildDiskNumbers)
 {
     for (std::size_t size : {0u, 1u, 21u}) {
-        Memory source(std::vector<unsigned char>(size, 'P'));
+        const std::vector<unsigned char> bytes(size, 'P');
+        Memory source(bytes);
         Directory dir;
         EXPECT_EQ(ReadDirectory(source, dir), Status::NoEndRecord) << size;
         EXPECT_EQ(dir.endPosition, -1);
     }
-    Memory text(std::vector<unsigned char>(5000, 'x'));
+    const std::vector<unsigned char> textBytes(5000, 'x');
+    Memory text(textBytes);
     Directory dir;
     EXPECT_EQ(ReadDirectory(text, dir), Status::NoEndRecord);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "WinTestUtil.h"
+#include "platform/UniqueHandle.h"
 #include "dialogs/InputBox.h"
 #include "notepad/Zip.h"
 #include "tools/MessageDlg.h"
@@ -128,10 +129,7 @@ TEST_F(ZipLibraries, CancelLeavesTheArchiveAsItWas)
         EXPECT_EQ(ziptest::ReadFile(archive_), before);
     }
     // Nothing is left behind beside the archive.
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir_ + "\\*.tmp").c_str(), &data);
-    EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    EXPECT_TRUE(ziptest::NoFileMatches(dir_ + "\\*.tmp"));
 }
 
 TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
@@ -145,16 +143,17 @@ TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
 
     const std::string locked = dir_ + "\\locked.txt";
     ziptest::WriteFile(locked, "locked");
-    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    UniqueHandle holder(CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
     // A file of 4 GiB, sparse: nothing of it is read before the refusal.
     const std::string huge = dir_ + "\\huge.bin";
-    HANDLE big = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    LARGE_INTEGER size;
-    size.QuadPart = 4ll << 30;
-    SetFilePointerEx(big, size, nullptr, FILE_BEGIN);
-    SetEndOfFile(big);
-    CloseHandle(big);
+    {
+        const UniqueHandle big(CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        LARGE_INTEGER size;
+        size.QuadPart = 4ll << 30;
+        SetFilePointerEx(big.get(), size, nullptr, FILE_BEGIN);
+        SetEndOfFile(big.get());
+    }
 
     const struct {
         std::string spec;
@@ -173,7 +172,7 @@ TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
         EXPECT_TRUE(anyMessageContains(zip, c.message)) << (zip.Messages().empty() ? "" : zip.Messages().back());
         EXPECT_EQ(ziptest::ReadFile(archive_), before);
     }
-    CloseHandle(holder);
+    holder.reset();
     DeleteFileA(huge.c_str());
 
     // A read-only archive is not touched.

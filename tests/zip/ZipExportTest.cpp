@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WinTestUtil.h"
+#include "platform/UniqueHandle.h"
 #include "notepad/QMakeTZip32.h"
 #include "tools/MessageDlg.h"
 
@@ -53,10 +54,7 @@ TEST_F(ZipExport, MakesAndTestsTheArchive)
     zip.SetZipFileName(zipName_);
     EXPECT_EQ(zip.Directory().entries.size(), 1u);
     // Nothing is left beside it.
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir_ + "\\*.tmp").c_str(), &data);
-    EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    EXPECT_TRUE(ziptest::NoFileMatches(dir_ + "\\*.tmp"));
 }
 
 TEST_F(ZipExport, LongPasswordRaisesAndKeepsTheOldArchive)
@@ -75,10 +73,10 @@ TEST_F(ZipExport, MissingTargetFolderRaises)
 TEST_F(ZipExport, LockedFileStopsBeforeTheArchiveIsTouched)
 {
     ziptest::WriteFile(zipName_, "the previous archive");
-    HANDLE holder = CreateFileA(report_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    UniqueHandle holder(CreateFileA(report_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
     EXPECT_FALSE(I_MakeZipFile(zipName_, report_, false, "pw"));
-    CloseHandle(holder);
+    holder.reset();
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[0].text, "File is in use by other application !\r\nFile: " + report_);
     EXPECT_EQ(boxes_[1].text, "ERROR create " + zipName_ + "\r\nSome files are locked by other applications !");
@@ -112,10 +110,7 @@ TEST_F(ZipExport, CancelledAddLeavesNoArchive)
     KillTimer(nullptr, timer);
     EXPECT_FALSE(ziptest::Exists(zipName_));
     EXPECT_TRUE(boxes_.empty());
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir_ + "\\*.tmp").c_str(), &data);
-    EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    EXPECT_TRUE(ziptest::NoFileMatches(dir_ + "\\*.tmp"));
 }
 
 } // namespace
