@@ -12,5 +12,9 @@ case "$target" in
   x86_64) args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
   *) echo "unknown target $target" >&2; exit 2 ;;
 esac
+# A compiler cache, where the machine has one, shared by every tree.
+if command -v ccache >/dev/null 2>&1; then
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then cmake "${args[@]}" "$@"; fi
 cmake --build "$build" -j "$(nproc)"
