@@ -23,3 +23,96 @@ std::string QuotedCommandLine(const ProgramCandidate& candidate)
 {
     return "\"" + candidate.program + "\"" + candidate.arguments;
 }
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isOption(const std::string& argument, std::string_view name)
+{
+    if (argument.size() != name.size() + 1 || (argument[0] != '/' && argument[0] != '-')) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = argument[i + 1];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> ProgramArguments(std::string_view line)
+{
+    size_t pos = 0;
+    // The program name: quotes group, no escapes.
+    bool quoted = false;
+    while (pos < line.size() && (quoted || !isBlank(line[pos]))) {
+        if (line[pos] == '"') quoted = !quoted;
+        ++pos;
+    }
+
+    std::vector<std::string> arguments;
+    while (true) {
+        while (pos < line.size() && isBlank(line[pos])) ++pos;
+        if (pos >= line.size()) break;
+        std::string argument;
+        quoted = false;
+        while (pos < line.size() && (quoted || !isBlank(line[pos]))) {
+            size_t backslashes = 0;
+            while (pos < line.size() && line[pos] == '\\') {
+                ++backslashes;
+                ++pos;
+            }
+            if (pos < line.size() && line[pos] == '"') {
+                argument.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    argument += '"';
+                } else if (quoted && pos + 1 < line.size() && line[pos + 1] == '"') {
+                    argument += '"'; // "" inside quotes is one quote
+                    ++pos;
+                } else {
+                    quoted = !quoted;
+                }
+                ++pos;
+            } else {
+                argument.append(backslashes, '\\');
+                if (pos < line.size() && (quoted || !isBlank(line[pos]))) argument += line[pos++];
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
+{
+    ProgramOptions options;
+    if (arguments.empty()) return options;
+    const std::string& first = arguments[0];
+    if (isOption(first, "?") || isOption(first, "h") || isOption(first, "help")) {
+        options.mode = ProgramOptions::Mode::Usage;
+    } else if (isOption(first, "report")) {
+        if (arguments.size() < 2 || arguments[1].empty()) {
+            options.mode = ProgramOptions::Mode::Invalid;
+            options.error = "Missing file name after " + first;
+            return options;
+        }
+        if (arguments.size() > 2) {
+            options.mode = ProgramOptions::Mode::Invalid;
+            options.error = "Unexpected argument: " + arguments[2];
+            return options;
+        }
+        options.mode = ProgramOptions::Mode::Report;
+        options.reportPath = arguments[1];
+        return options;
+    } else {
+        options.mode = ProgramOptions::Mode::Invalid;
+        options.error = "Unknown argument: " + first;
+        return options;
+    }
+    if (arguments.size() > 1) {
+        options.mode = ProgramOptions::Mode::Invalid;
+        options.error = "Unexpected argument: " + arguments[1];
+    }
+    return options;
+}

@@ -17,3 +17,20 @@ std::vector<ProgramCandidate> ProgramCandidates(std::string_view commandLine);
 
 // The command line with Program in double quotes, so that nothing shorter can be taken for it.
 std::string QuotedCommandLine(const ProgramCandidate& candidate);
+
+// The arguments of a program's own command line (as GetCommandLine gives it),
+// the program name left out, split by the C runtime's rules: blanks separate,
+// double quotes group, backslashes escape only before a double quote.
+std::vector<std::string> ProgramArguments(std::string_view commandLine);
+
+// What the program was asked to do by its arguments.
+struct ProgramOptions {
+    enum class Mode { Window, Report, Usage, Invalid };
+    Mode mode = Mode::Window;
+    std::string reportPath; // Mode::Report
+    std::string error;      // Mode::Invalid: a one-line reason
+};
+
+// No arguments: the window. "/report PATH": the report file only. "/?": the
+// usage. Options are case-insensitive and may start with "-" instead of "/".
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);

@@ -39,3 +39,54 @@ TEST(CommandLine, RunsOfBlanksAndTrailingBlanks)
 }
 
 } // namespace
+
+namespace {
+
+using Mode = ProgramOptions::Mode;
+
+TEST(ProgramArguments, SplitLikeTheCRuntime)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"WinInfo.exe", {}},
+        {"\"C:\\Program Files\\WinInfo.exe\"   ", {}},
+        {"\"C:\\Program Files\\WinInfo.exe\" /report C:\\out.txt", {"/report", "C:\\out.txt"}},
+        {"WinInfo.exe /report \"C:\\My Reports\\out.txt\"", {"/report", "C:\\My Reports\\out.txt"}},
+        {"WinInfo.exe \"C:\\dir\\\\\" next", {"C:\\dir\\", "next"}},
+        {"WinInfo.exe a\\\"b \"c\"\"d\" \"\"", {"a\"b", "c\"d", ""}},
+        {"WinInfo.exe C:\\a\\b\\\t x", {"C:\\a\\b\\", "x"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProgramArguments(c.line), c.arguments) << c.line;
+}
+
+TEST(ProgramOptions, WhatTheArgumentsAsk)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Mode mode;
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {{}, Mode::Window, "", ""},
+        {{"/report", "C:\\WinInfo.TXT"}, Mode::Report, "C:\\WinInfo.TXT", ""},
+        {{"-REPORT", "out.txt"}, Mode::Report, "out.txt", ""},
+        {{"/?"}, Mode::Usage, "", ""},
+        {{"-?"}, Mode::Usage, "", ""},
+        {{"/report"}, Mode::Invalid, "", "Missing file name after /report"},
+        {{"/report", ""}, Mode::Invalid, "", "Missing file name after /report"},
+        {{"/report", "a.txt", "b.txt"}, Mode::Invalid, "", "Unexpected argument: b.txt"},
+        {{"/?", "x"}, Mode::Invalid, "", "Unexpected argument: x"},
+        {{"/reports", "a.txt"}, Mode::Invalid, "", "Unknown argument: /reports"},
+        {{"C:\\WinInfo.TXT"}, Mode::Invalid, "", "Unknown argument: C:\\WinInfo.TXT"},
+    };
+    for (const auto& c : cases) {
+        const ProgramOptions options = ParseProgramOptions(c.arguments);
+        EXPECT_EQ(options.mode, c.mode) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(options.reportPath, c.path);
+        EXPECT_EQ(options.error, c.error);
+    }
+}
+
+} // namespace
