@@ -38,6 +38,13 @@ void ListPage::clear()
 
 int CompareCaptions(const std::string& a, const std::string& b) { return lstrcmpA(a.c_str(), b.c_str()); }
 
+ListRows SortedByCaption(ListRows rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ListRow& a, const ListRow& b) { return CompareCaptions(a.caption, b.caption) < 0; });
+    return rows;
+}
+
 void ListPage::add(ListRow row)
 {
     size_t index = rows_.size();

@@ -43,6 +43,8 @@ private:
 
 // Sorted lists compare captions like lstrcmp: linguistic and case-sensitive.
 int CompareCaptions(const std::string& a, const std::string& b);
+// The rows in the order a sorted list shows them (equal captions keep their order).
+ListRows SortedByCaption(ListRows rows);
 
 void AddListRow(ListPage& list, std::string caption, std::string sub1, std::string sub2, std::string sub3);
 

@@ -333,9 +333,11 @@ void TfMsWinInfo::createMenus()
     AppendMenuA(PopupMenu1, MF_STRING, ctl::About1, "About...");
 }
 
+std::string MainWindowCaption() { return ApplicationTitle() + " - Release " + kReleaseDate; }
+
 void TfMsWinInfo::FormCreate()
 {
-    const std::string caption = ApplicationTitle() + " - Release " + kReleaseDate;
+    const std::string caption = MainWindowCaption();
     SetWindowTextA(window_, caption.c_str());
     selectPage(0);
 }
@@ -406,6 +408,7 @@ int TfMsWinInfo::ShowModal()
             break;
         }
         if (got < 0) break;
+        if (translateShortcut(msg)) continue;
         if (!IsDialogMessageA(window_, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
@@ -533,6 +536,7 @@ void TfMsWinInfo::onCommand(int id)
     case ctl::Properties1: Properties1Click(); break;
     case ctl::WindowsStartupUninstallProgram: WindowsStartupUninstallProgramClick(); break;
     case ctl::ShortCutProperties1: ShortCutProperties1Click(); break;
+    case ctl::SavetoFile1: SavetoFile1Click(); break;
     default: break; // controls whose actions come later
     }
 }
@@ -558,6 +562,7 @@ void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
         // From the keyboard: open at the selected row, or the list's corner.
         RECT bounds{};
         const int selected = ListView_GetNextItem(source, -1, LVNI_SELECTED);
+        if (selected >= 0) ListView_EnsureVisible(source, selected, FALSE);
         if (selected < 0 || !ListView_GetItemRect(source, selected, &bounds, LVIR_BOUNDS)) bounds = RECT{};
         screen = POINT{bounds.left, bounds.bottom};
         ClientToScreen(source, &screen);

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/ListPage.h"
+#include "app/ReportText.h"
 #include "platform/Gui.h"
 
 // The collectors of the pages. FillAllPages runs all but the last, in this
@@ -24,6 +27,13 @@ struct Collectors {
 
     static Collectors Default();
 };
+
+// The window's caption: the application title, " - Release " and the release date.
+std::string MainWindowCaption();
+
+// The rows of every list in report order, collected afresh as a fill and "Show
+// Programs" would, the sorted lists sorted as the window shows them.
+std::vector<ReportSection> CollectReportSections(const Collectors& collectors);
 
 class TfMsWinInfo {
 public:
@@ -70,6 +80,24 @@ public:
     void Properties1Click();
     void WindowsStartupUninstallProgramClick();
     void ShortCutProperties1Click();
+    void SavetoFile1Click();
+
+    // Writes the report of the lists as they stand to FileName (replacing it
+    // only once the whole report is written), then offers to view it. Throws
+    // AppError("Cannot create file ...") when the file cannot be written.
+    void WriteReport(const std::string& fileName);
+    std::vector<ReportSection> reportSections() const;
+    // What opens the report after "Do you wish to VIEW file ?".
+    using TextFileViewer = std::function<void(const std::string& fileName)>;
+    void setTextFileViewer(TextFileViewer viewer) { viewTextFile_ = std::move(viewer); }
+
+    // The keys dialog navigation does not know: Ctrl+C and Ctrl+Shift+C in a
+    // list, Shift+F10 and the menu key on a list, Ctrl+Tab and Ctrl+Shift+Tab.
+    // True when Msg was one of them and has been handled.
+    bool translateShortcut(const MSG& msg);
+    // The selected row (nothing without one) or the whole list with its column
+    // captions, as tab-separated text on the clipboard.
+    void CopyListToClipboard(const ListPage& list, bool wholeList) const;
 
     ListPage ListView_WinInfo;
     ListPage ListView_WindowsSTARTUP;
@@ -97,8 +125,10 @@ private:
                     int height, int id, HFONT font, DWORD exStyle = 0);
     void addPanel(int page, const char* text);
     void runFillStep(ListPage& list, const std::function<ListRows()>& collect);
+    const ListPage* listOf(HWND window) const;
 
     Collectors collectors_;
+    TextFileViewer viewTextFile_;
     HWND window_ = nullptr;
     HWND PageControl1 = nullptr;
     std::array<HWND, kPageCount> pages_{};

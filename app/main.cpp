@@ -1,14 +1,29 @@
-// Program entry: settings, title, the one modal window, exit code 0.
+// Program entry: settings, title, then either the one modal window (exit code
+// 0) or, when started with arguments, the report or usage without a window.
 #include <windows.h>
 #include <commctrl.h>
 
 #include "app/Application.h"
 #include "app/MsWinInfo.h"
+#include "app/ReportCommand.h"
+#include "tools/CommandLine.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    const ProgramOptions options = ParseProgramOptions(ProgramArguments(GetCommandLineA()));
+    if (options.mode != ProgramOptions::Mode::Window) {
+        try {
+            // Quiet: a settings check that fails has nobody to tell.
+            ScopedMessageResponder quiet([](const MessageRequest&) { return IDOK; });
+            (void)I_WINResetRegional();
+        } catch (...) {
+        }
+        SetApplicationTitle(kApplicationTitle);
+        return RunCommandLine(options);
+    }
+
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     try {

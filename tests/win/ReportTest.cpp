@@ -1,0 +1,181 @@
+// The report file in-process: the replacing write, WriteReport with its boxes
+// and failures, and the report of "/report" against the window's own.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/Application.h"
+#include "app/MsWinInfo.h"
+#include "app/ReportFile.h"
+#include "platform/FindFile.h"
+#include "platform/ReplacingFile.h"
+#include "tests/support/Boxes.h"
+#include "tests/support/Fixtures.h"
+#include "tools/Utils.h"
+
+using namespace fixtures;
+
+namespace {
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (FindFile find(folder + "\\*"); find.next();) names.push_back(find.name());
+    return names;
+}
+
+TEST(ReplacingFile, WritesANewFileAndReplacesAnOldOneWhole)
+{
+    TempFolder folder("replacing");
+    const std::string target = folder / "report.txt";
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.opened());
+        ASSERT_TRUE(file.write("first report, rather long\r\n"));
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(ReadTextFile(target), "first report, rather long\r\n");
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.opened());
+        EXPECT_EQ(ReadTextFile(target), "first report, rather long\r\n") << "untouched until the commit";
+        ASSERT_TRUE(file.write("second"));
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(ReadTextFile(target), "second") << "replaced, not overwritten in place";
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"report.txt"}));
+}
+
+TEST(ReplacingFile, AWriteAbandonedHalfWayLeavesTheOldFileAndNoLeftovers)
+{
+    TempFolder folder("abandoned");
+    const std::string target = folder / "report.txt";
+    WriteTextFile(target, "the previous report");
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.opened());
+        ASSERT_TRUE(file.write(std::string(100000, 'x')));
+        EXPECT_TRUE(FileExists(file.temporaryName()));
+        // No commit: as when the disk fills up or the writer fails.
+    }
+    EXPECT_EQ(ReadTextFile(target), "the previous report");
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"report.txt"}));
+}
+
+TEST(ReplacingFile, TargetsThatCannotBeWrittenAreRefusedUntouched)
+{
+    TempFolder folder("refused");
+    const std::string readOnly = folder / "readonly.txt";
+    WriteTextFile(readOnly, "protected");
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    CreateDirectoryA((folder / "a folder").c_str(), nullptr);
+    const std::string locked = folder / "locked.txt";
+    WriteTextFile(locked, "held");
+    const UniqueHandle holder(
+        CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder.valid());
+
+    for (const std::string& target : {readOnly, folder / "missing\\report.txt", folder / "a folder", locked, std::string()}) {
+        ReplacingFile file(target);
+        EXPECT_FALSE(file.opened()) << target;
+        EXPECT_FALSE(file.write("x"));
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(ReadTextFile(readOnly), "protected");
+    EXPECT_FALSE(FileExists(folder / "missing"));
+    EXPECT_EQ(filesIn(folder.path()).size(), 3u);
+}
+
+Collectors fixtureCollectors()
+{
+    Collectors collectors;
+    collectors.general = [] { return ListRows{{"Processor", "Test CPU, 2 cores", "", ""}, {"Memory", "1,024 MB", "", ""}}; };
+    collectors.installedPrograms = [] {
+        return ListRows{{"beta", "2.0", "b.exe /x", "B"}, {"Alpha", "1.0", "a.exe", "A"}, {"alpha", "", "", "a"}};
+    };
+    collectors.autoRun = [] { return ListRows{{"Zeta", "z.exe", "Software\\Run", "1"}, {"Mid", "", ".Default", "3"}}; };
+    collectors.drives = [] { return ListRows{{"C:\\", "Fixed", "1-2", "9 MB (1 MB)"}}; };
+    collectors.printers = [] { return ListRows{}; };
+    collectors.startup = [] { return ListRows{{"z.lnk", "z.exe", "", ""}, {"a.lnk", "a.exe", "/s", "A"}}; };
+    collectors.processes = [] { return ListRows{{"b.exe", "C:\\b.exe", "", ""}, {"a.exe", "C:\\a.exe", "", ""}}; };
+    return collectors;
+}
+
+std::string sectionsText(const std::vector<ReportSection>& sections)
+{
+    return BuildReportText("caption", "name", CivilDateTime{{2024, 1, 2}, 3, 4, 5}, sections);
+}
+
+TEST(WriteReport, TheScriptReportHasTheWindowsSectionsAndRows)
+{
+    TfMsWinInfo form(fixtureCollectors());
+    form.FillAllPages();
+    form.FillProcesses();
+    const std::vector<ReportSection> shown = form.reportSections();
+    const std::vector<ReportSection> collected = CollectReportSections(fixtureCollectors());
+    EXPECT_EQ(sectionsText(collected), sectionsText(shown));
+    ASSERT_EQ(collected.size(), 7u);
+    EXPECT_EQ(collected[3].caption, "Installed Programs");
+    EXPECT_EQ(collected[3].rows[0].caption, "alpha") << "sorted as the window sorts";
+    EXPECT_EQ(collected[4].rows[0].caption, "b.exe") << "processes keep their order";
+}
+
+TEST(WriteReport, WritesTheListsAsTheyStandAndOffersToViewTheFile)
+{
+    TempFolder folder("writereport");
+    const std::string target = folder / "WinInfo.TXT";
+    WriteTextFile(target, std::string(200000, 'o')); // an older, longer report
+    TfMsWinInfo form(fixtureCollectors());
+    form.FillAllPages();
+    std::vector<std::string> viewed;
+    form.setTextFileViewer([&](const std::string& name) { viewed.push_back(name); });
+    {
+        BoxRecorder boxes({IDNO});
+        form.WriteReport(target);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, target + " successfully saved !\r\nDo you wish to VIEW file ?");
+        EXPECT_EQ(boxes.boxes()[0].caption, "Confirm");
+        EXPECT_EQ(boxes.boxes()[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    }
+    EXPECT_TRUE(viewed.empty());
+    const std::string text = ReadTextFile(target);
+    const std::string expectedStart = std::string(49, '=') + "\r\nWindows INFO @ Lumora - Release 03/07/2023\r\n" +
+                                      std::string(49, '=') + "\r\n\r\nFile name : " + target + "\r\nDate      : ";
+    EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+    // Everything after the date line is the lists as shown; Processes is empty until "Show Programs".
+    const std::string body = sectionsText(form.reportSections());
+    const std::string afterDate = body.substr(body.find("\r\nGeneral\r\n"));
+    ASSERT_NE(text.find("\r\nGeneral\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.find("\r\nGeneral\r\n")), afterDate);
+    EXPECT_NE(text.find("\r\nProcesses\r\n\r\n\r\n\r\nPrinters\r\n"), std::string::npos);
+
+    BoxRecorder yes({IDYES});
+    form.WriteReport(target);
+    EXPECT_EQ(viewed, (std::vector<std::string>{target}));
+}
+
+TEST(WriteReport, AFileThatCannotBeCreatedIsAnErrorAndNoQuestion)
+{
+    TempFolder folder("cannotcreate");
+    const std::string readOnly = folder / "old.txt";
+    WriteTextFile(readOnly, "old report");
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    TfMsWinInfo form(fixtureCollectors());
+    form.FillAllPages();
+    BoxRecorder boxes;
+    for (const std::string& target : {readOnly, folder / "no such folder\\WinInfo.TXT"}) {
+        try {
+            form.WriteReport(target);
+            ADD_FAILURE() << "no error for " << target;
+        } catch (const AppError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
+        }
+        EXPECT_FALSE(BusyCursor::active());
+    }
+    EXPECT_TRUE(boxes.boxes().empty()) << "no confirmation after a failure";
+    EXPECT_EQ(ReadTextFile(readOnly), "old report");
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"old.txt"}));
+}
+
+} // namespace
