@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/CommandLine.h"
 #include "tools/Regional.h"
@@ -22,6 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (candidate.program.size() >= previous) std::abort();
         previous = candidate.program.size();
     }
+
+    // Arguments never hold more bytes than the line; every request the options make is complete.
+    size_t total = 0;
+    for (const std::string& argument : ProgramArguments(text)) total += argument.size();
+    if (total > size) std::abort();
+    const std::vector<std::string> arguments = ProgramArguments(text);
+    const ProgramOptions options = ParseProgramOptions(arguments);
+    if (options.mode == ProgramOptions::Mode::Report && options.reportPath.empty()) std::abort();
+    if (options.mode == ProgramOptions::Mode::Invalid && options.error.empty()) std::abort();
 
     const int tokens = I_TokenCount(text, ";");
     if (tokens < 0 || static_cast<size_t>(tokens) > size) std::abort();
