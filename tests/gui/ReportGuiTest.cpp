@@ -180,13 +180,17 @@ BOOL CALLBACK findVisible(HWND window, LPARAM param)
     return TRUE;
 }
 
-std::string readAll(HANDLE pipe)
+// Takes what the pipe holds now without waiting: a process the program started
+// (wine's desktop, for one) may keep the writing end open after the program ends.
+void readAvailable(HANDLE pipe, std::string& text)
 {
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
-    return text;
+    DWORD available = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        std::vector<char> buffer(available);
+        DWORD read = 0;
+        if (!ReadFile(pipe, buffer.data(), available, &read, nullptr) || read == 0) return;
+        text.append(buffer.data(), read);
+    }
 }
 
 CommandRun runProgram(const std::string& arguments)
@@ -221,6 +225,8 @@ CommandRun runProgram(const std::string& arguments)
         WindowSearch search{info.dwProcessId};
         EnumWindows(findVisible, reinterpret_cast<LPARAM>(&search));
         run.showedWindow = run.showedWindow || search.found;
+        readAvailable(outReader.get(), run.output);
+        readAvailable(errReader.get(), run.error);
     }
     DWORD code = 0;
     if (WaitForSingleObject(process.get(), 0) != WAIT_OBJECT_0) {
@@ -229,8 +235,8 @@ CommandRun runProgram(const std::string& arguments)
     }
     GetExitCodeProcess(process.get(), &code);
     run.exitCode = static_cast<int>(code);
-    run.output = readAll(outReader.get());
-    run.error = readAll(errReader.get());
+    readAvailable(outReader.get(), run.output);
+    readAvailable(errReader.get(), run.error);
     return run;
 }
 
