@@ -2,7 +2,8 @@
 //
 // Every entry is decrypted and inflated, and its size and CRC checked, so that a
 // wrong password or damaged data is found even when the password's check byte
-// happens to match. Extraction writes only below its base folder.
+// happens to match. Extraction writes only below its base folder, and never
+// through a link or junction that is already there.
 #include <windows.h>
 
 #include <algorithm>
