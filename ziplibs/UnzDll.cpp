@@ -107,7 +107,8 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
 {
     std::string relative;
     if (!zipfmt::SafeRelativePath(shown, relative))
-        return fail(zipdll::kErrorFormat, "\"" + shown + "\": refused, the name leads outside the extraction folder or names a device.");
+        return fail(zipdll::kErrorFormat,
+                    "\"" + shown + "\": refused, the name leads outside the extraction folder or names a device.");
     if (cmd_.namesOnly) {
         const std::size_t slash = relative.find_last_of('\\');
         if (slash != std::string::npos) relative.erase(0, slash + 1);
@@ -118,7 +119,8 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
     switch (makeFolders(base_, relative, where)) {
     case FolderResult::Link: return fail(zipdll::kErrorOutput, linkRefusal(shown, where));
     case FolderResult::Failed:
-        return fail(zipdll::kErrorOutput, "Cannot create the folder \"" + where + "\": " + SystemErrorText(GetLastError()) + ".");
+        return fail(zipdll::kErrorOutput,
+                    "Cannot create the folder \"" + where + "\": " + SystemErrorText(GetLastError()) + ".");
     case FolderResult::Ok: break;
     }
     if (entry.isFolder()) return true;

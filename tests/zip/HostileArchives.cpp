@@ -171,7 +171,8 @@ Bomb QuotedOverlapBomb(int files, std::size_t kernelBytes)
     for (int i = files - 2; i >= 0; --i) {
         const Bytes& quoted = locals[i + 1];
         const auto quotedSize = static_cast<std::uint32_t>(quoted.size());
-        crcs[i] = static_cast<std::uint32_t>(crc32_combine(Crc32(0, quoted.data(), quoted.size()), crcs[i + 1], sizes[i + 1]));
+        const std::uint32_t quotedCrc = Crc32(0, quoted.data(), quoted.size());
+        crcs[i] = static_cast<std::uint32_t>(crc32_combine(quotedCrc, crcs[i + 1], sizes[i + 1]));
         sizes[i] = quotedSize + sizes[i + 1];
         compressed[i] = 5 + quotedSize + compressed[i + 1];
         locals[i] = localBytes(names[i], crcs[i], compressed[i], sizes[i]);

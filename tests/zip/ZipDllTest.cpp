@@ -336,7 +336,8 @@ TEST_F(ZipLibraries, DeviceNamesAreRefusedAsTheyReachTheFileSystem)
     WIN32_FIND_DATAA data;
     if (UniqueFindHandle find(FindFirstFileA((base + "\\*").c_str(), &data)); find) {
         do {
-            if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) made.push_back(data.cFileName);
+            if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0)
+                made.push_back(data.cFileName);
         } while (FindNextFileA(find.get(), &data));
     }
     EXPECT_EQ(made, (std::vector<std::string>{"fine.txt"}));

@@ -405,7 +405,8 @@ TEST(ZipFormat, HostileArchivesTable)
     } cases[] = {
         {"plain", ziptest::RawArchive(members), nullptr},
         {"Zip64 end record beside a full end record", zip64, nullptr},
-        {"Zip64 end record, markers in the end record", ziptest::RawArchive(members, {.zip64End = true, .markersInEnd = true}), nullptr},
+        {"Zip64 end record, markers in the end record",
+         ziptest::RawArchive(members, {.zip64End = true, .markersInEnd = true}), nullptr},
         {"Zip64 fields in the entries",
          ziptest::RawArchive(members, {.zip64End = true, .markersInEnd = true, .zip64Entries = true}), nullptr},
         {"Zip64 archive behind a stub", ziptest::RawArchive(members, {.zip64End = true, .prefix = 300}), nullptr},

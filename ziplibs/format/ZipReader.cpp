@@ -84,7 +84,8 @@ bool readDirectoryBounds(InputFile& in, std::uint64_t endOffset, const EndRecord
     }
     // The record is where the locator says, or just before the locator when
     // something stands in front of the archive (a self-extractor stub).
-    const std::uint64_t candidates[] = {Get64(locator + 8), locatorOffset - std::min<std::uint64_t>(locatorOffset, kZip64EndRecordSize)};
+    const std::uint64_t candidates[] = {Get64(locator + 8),
+                                        locatorOffset - std::min<std::uint64_t>(locatorOffset, kZip64EndRecordSize)};
     unsigned char record[kZip64EndRecordSize];
     for (const std::uint64_t at : candidates) {
         if (at > locatorOffset || locatorOffset - at < kZip64EndRecordSize) continue;
@@ -256,7 +257,8 @@ bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& err
             if (!resolveZip64(entry, localOffset, error)) return false;
         }
         // Stored offsets count from the archive's start, where the directory is at bounds.offset.
-        if (localOffset > bounds.offset || bounds.offset - localOffset < kLocalHeaderSize + std::uint64_t{h.compressedSize}) {
+        if (localOffset > bounds.offset ||
+            bounds.offset - localOffset < kLocalHeaderSize + std::uint64_t{h.compressedSize}) {
             error = "has a damaged central directory (entry " + std::to_string(i + 1) + " lies outside the data)";
             return false;
         }
