@@ -24,6 +24,10 @@ struct CpuFeatureName {
 // The names a set gives its entries; entries without one are unknown features.
 class TFeatureSetDefinition {
 public:
+    TFeatureSetDefinition(CpuFeatureSetKind kind, uint32_t leaf, int entryCount, std::vector<CpuFeatureName> names)
+        : kind_(kind), leaf_(leaf), entryCount_(entryCount), names_(std::move(names))
+    {
+    }
     static const TFeatureSetDefinition& Of(CpuFeatureSetKind kind);
     CpuFeatureSetKind Kind() const { return kind_; }
     uint32_t Leaf() const { return leaf_; }
@@ -32,11 +36,6 @@ public:
     const char* NameOf(int entry) const;
     // The entry of a name (case-insensitive), or -1.
     int EntryOf(std::string_view name) const;
-
-    TFeatureSetDefinition(CpuFeatureSetKind kind, uint32_t leaf, int entryCount, std::vector<CpuFeatureName> names)
-        : kind_(kind), leaf_(leaf), entryCount_(entryCount), names_(std::move(names))
-    {
-    }
 
 private:
     CpuFeatureSetKind kind_;
