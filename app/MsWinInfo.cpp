@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
+#include "app/TcpPortTester.h"
 #include "app/res/resource.h"
 #include "inventory/AutoRun.h"
 #include "inventory/Drives.h"
@@ -141,11 +142,14 @@ TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collecto
     createPages();
     createBottomBar();
     createMenus();
+    tcpTester_ = std::make_unique<TcpPortTester>(window_, pages_[TcpPort], ListView_TCPInfo);
     FormCreate();
 }
 
 TfMsWinInfo::~TfMsWinInfo()
 {
+    // A running port test ends before anything it reports to goes.
+    tcpTester_.reset();
     if (window_) {
         RemovePropA(window_, WININFO_FILL_COUNT_PROP);
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
@@ -439,6 +443,10 @@ void TfMsWinInfo::FillProcesses()
 
 void TfMsWinInfo::Button1Click() { FillProcesses(); }
 
+void TfMsWinInfo::Button4Click() { tcpTester_->Button4Click(); }
+
+void TfMsWinInfo::Button5Click() { tcpTester_->Button5Click(); }
+
 namespace {
 
 // The selected row of List, or null after telling the user to select one.
@@ -526,6 +534,8 @@ void TfMsWinInfo::onCommand(int id)
     case ctl::bOptions: bOptionsClick(); break;
     case ctl::About1: About1Click(); break;
     case ctl::Button1: Button1Click(); break;
+    case ctl::Button4: Button4Click(); break;
+    case ctl::Button5: Button5Click(); break;
     case ctl::InstalledProgramsUninstallProgram: InstalledProgramsUninstallProgramClick(); break;
     case ctl::ForceDeleteRegistryKey1: ForceDeleteRegistryKey1Click(); break;
     case ctl::AutoRunUninstallProgram: AutoRunUninstallProgramClick(); break;
@@ -619,6 +629,9 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         bExitClick();
+        return 0;
+    case TcpPortTester::kQueuedMessage:
+        tcpTester_->OnQueued();
         return 0;
     default:
         break;

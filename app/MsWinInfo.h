@@ -7,9 +7,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/ListPage.h"
 #include "platform/Gui.h"
+
+class TcpPortTester;
 
 // The collectors of the pages. FillAllPages runs all but the last, in this
 // fixed order; "Show Programs" runs the last. An empty one is skipped.
@@ -63,6 +66,8 @@ public:
     void bOptionsClick();
     void About1Click();
     void Button1Click();
+    void Button4Click();
+    void Button5Click();
     void InstalledProgramsUninstallProgramClick();
     void ForceDeleteRegistryKey1Click();
     void AutoRunUninstallProgramClick();
@@ -120,6 +125,7 @@ private:
     HMENU PopupProcesses = nullptr;
     HMENU PopupInstalledPrograms = nullptr;
     HMENU PopupMenu1 = nullptr;
+    std::unique_ptr<TcpPortTester> tcpTester_;
 
     int activePage_ = 0;
     int modalResult_ = 0;
