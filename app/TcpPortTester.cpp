@@ -126,8 +126,16 @@ void TcpPortTester::start(bool commonPorts)
     worker_ = std::jthread([this, test, commonPorts, host = std::move(host), portText = std::move(portText),
                             timeout](std::stop_token stop) {
         const Emit emit = [this, test](Step step) { queue(test, std::move(step)); };
-        if (commonPorts) testCommonPorts(host, timeout, stop, emit);
-        else testOnePort(host, portText, timeout, stop, emit);
+        // Nothing may leave the thread; an error ends the test like a library that did not start.
+        try {
+            if (commonPorts) testCommonPorts(host, timeout, stop, emit);
+            else testOnePort(host, portText, timeout, stop, emit);
+        } catch (...) {
+            try {
+                emit(done(false));
+            } catch (...) {
+            }
+        }
     });
 }
 
