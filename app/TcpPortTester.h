@@ -36,7 +36,8 @@ public:
 
     // Takes what the worker queued; the window calls it for kQueuedMessage.
     void OnQueued();
-    // Ends a running test where it stands and waits for its worker.
+    // Ends a running test where it stands and waits for its worker: for closing
+    // the window, after which the page is not used.
     void Stop();
 
     struct Step {
