@@ -631,7 +631,7 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         bExitClick();
         return 0;
     case TcpPortTester::kQueuedMessage:
-        tcpTester_->OnQueued();
+        if (tcpTester_) tcpTester_->OnQueued(); // none once the window is closing
         return 0;
     default:
         break;
