@@ -201,6 +201,9 @@ TEST_F(TcpPortGui, CommonPortsComeInTableOrderWithinOneTimeOut)
     ASSERT_TRUE(waitForTestsEnded(1));
     gui::expectNoBox(program_);
     EXPECT_EQ(testsEnded(), 1) << "no second test ran";
+    // A press that restarted the test, or a Go that ran beside it, would have tried these again.
+    EXPECT_EQ(listeners.ftp.acceptWaiting(), 1) << "port 21 was tried more than once";
+    EXPECT_EQ(listeners.http.acceptWaiting(), 1) << "port 80 was tried more than once";
     EXPECT_EQ(program_.rows(ctl::ListView_TCPInfo).size(), 16u);
     program_.screenshot("tcp-port-common-ports");
 

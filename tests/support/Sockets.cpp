@@ -74,6 +74,21 @@ bool LoopbackListener::acceptClosedByPeer(unsigned timeoutMs) const
     return recv(connection.get(), &byte, 1, 0) == 0;
 }
 
+int LoopbackListener::acceptWaiting() const
+{
+    int count = 0;
+    for (;;) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(static_cast<SOCKET>(socket_), &readable);
+        timeval now{0, 0};
+        if (select(0, &readable, nullptr, nullptr, &now) <= 0) return count;
+        const UniqueSocket connection(accept(static_cast<SOCKET>(socket_), nullptr, nullptr));
+        if (!connection.valid()) return count;
+        ++count;
+    }
+}
+
 DroppingListener::DroppingListener(std::uint16_t port) : listener_(port, 0)
 {
     if (!listener_.valid()) return;

@@ -22,6 +22,8 @@ public:
     // Accepts one connection that waits (up to TimeoutMs) and gives what its
     // peer did: true when the peer had closed it without sending anything.
     bool acceptClosedByPeer(unsigned timeoutMs) const;
+    // Accepts every connection that waits now and closes it again: how many there were.
+    int acceptWaiting() const;
 
 private:
     bool winsock_ = false;
