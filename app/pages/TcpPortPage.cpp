@@ -29,6 +29,7 @@ void TcpPortPage::createControls()
     addControl("BUTTON", "Go", WS_TABSTOP | BS_PUSHBUTTON, 258, 8, 75, 25, ctl::Button4);
     addControl("BUTTON", "Test Common Ports", WS_TABSTOP | BS_PUSHBUTTON, 340, 8, 121, 25, ctl::Button5);
     addControl("STATIC", "...", SS_LEFT | SS_NOPREFIX, 472, 13, 320, 16, ctl::eInfo);
+    tester_ = std::make_unique<TcpPortTester>(form().handle(), handle(), list());
 }
 
 bool TcpPortPage::onCommand(int id)
@@ -40,6 +41,12 @@ bool TcpPortPage::onCommand(int id)
     }
 }
 
-// The port tests come with the port tester; until then the buttons do nothing.
-void TcpPortPage::Button4Click() {}
-void TcpPortPage::Button5Click() {}
+std::optional<LRESULT> TcpPortPage::onMessage(UINT message, WPARAM, LPARAM)
+{
+    if (message != TcpPortTester::kQueuedMessage) return std::nullopt;
+    tester_->OnQueued();
+    return 0;
+}
+
+void TcpPortPage::Button4Click() { tester_->Button4Click(); }
+void TcpPortPage::Button5Click() { tester_->Button5Click(); }
