@@ -54,3 +54,5 @@ constexpr int About1 = 1042;
 #define WININFO_SPLASH_CLASS "TfSplash"
 // A window property counting the fills that have ended.
 #define WININFO_FILL_COUNT_PROP "WinInfo.FillCount"
+// A window property counting the TCP Port tests that have ended.
+#define WININFO_TCP_TEST_COUNT_PROP "WinInfo.TcpTestCount"

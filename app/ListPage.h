@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 struct ListColumn {
     const char* caption;

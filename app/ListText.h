@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 // The texts a list shows of Row: the caption and as many sub-items as the list
 // has further columns (ColumnCount counts the caption's column too).

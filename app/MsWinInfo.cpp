@@ -3,21 +3,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
-#include <vector>
 
-#include "app/Application.h"
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
-#include "inventory/AutoRun.h"
-#include "inventory/Drives.h"
-#include "inventory/InstalledPrograms.h"
-#include "inventory/Printers.h"
-#include "inventory/Processes.h"
-#include "inventory/StartupFolder.h"
-#include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -26,65 +18,47 @@ namespace {
 constexpr char kReleaseDate[] = "03/07/2023";
 constexpr char kPageClass[] = "TfMsWinInfoPage";
 constexpr int kPageControlHeight = 409;
-constexpr int kPanelHeight = 41;
 
-struct PageDefinition {
-    const char* tabCaption;
-    std::vector<const char*> panelLines; // empty: no explanatory panel
+const MenuItem kOptionsMenu[] = {
+    {"Save Result to File...", ctl::SavetoFile1},
+    kMenuSeparator,
+    {"About...", ctl::About1},
 };
 
-const PageDefinition kPages[TfMsWinInfo::kPageCount] = {
-    {"General", {}},
-    {"StartUp", {"Programs in Windows STARTUP Folder.", "Mouse Right Click for Options."}},
-    {"AutoRun",
-     {"AUTO-RUN are programs automatically executed everytime Windows starts up.", "Mouse Right Click for Options"}},
-    {"Processes", {"The following displays all running processes in memory.", "Mouse Right Click for Options."}},
-    {"Installed Programs",
-     {"The following displays all Installed programs (which are removable by design).",
-      "Mouse Right Click for Options."}},
-    {"Drives", {"The following displays all disk-drives and available FREE space."}},
-    {"Printers", {"The following displays all Installed Printer."}},
-    {"TCP Port", {}},
-    {"Tools", {}},
-};
-
-enum PageIndex { General, StartUp, AutoRun, Processes, InstalledPrograms, Drives, Printers, TcpPort, Tools };
-
-struct LinkDefinition {
-    const char* caption;
-    const char* hint;
-};
-
-const LinkDefinition kLinks[10] = {
-    {"Taskmgr.exe", "Task Manager"},
-    {"Control.exe (System Settings)", "System settings"},
-    {"Control.exe (Control Panel)", "Control Panel"},
-    {"Resmon.exe", "Resource Monitor"},
-    {"netplwiz.exe", "User Accounts"},
-    {"compmgmt.msc", "Computer Management"},
-    {"gpedit.msc", "Local Group Policy Editor"},
-    {"secpol.msc", "Local Security Policy"},
-    {"wf.msc", "Windows Firewall with Advanced Security"},
-    {"msconfig.exe", "System Configuration"},
-};
-
-HICON loadSmallIcon(int id)
+// Icons shared with the system: loaded once, never freed by the program.
+HICON sharedIcon(int id, int size)
 {
-    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
+    return static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_SHARED));
+}
+
+UniqueImageList imageListOf(const std::vector<int>& icons)
+{
+    UniqueImageList images(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(icons.size()), 0));
+    for (int icon : icons) ImageList_AddIcon(images.get(), sharedIcon(icon, 16));
+    return images;
+}
+
+UniqueMenu menuOf(const MenuItem* first, const MenuItem* last)
+{
+    UniqueMenu menu(CreatePopupMenu());
+    for (const MenuItem* item = first; item != last; ++item) {
+        if (item->text) AppendMenuA(menu.get(), MF_STRING, item->command, item->text);
+        else AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    }
+    return menu;
 }
 
 void registerClasses(WNDPROC mainProc, WNDPROC pageProc)
 {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterWindowClass(WININFO_MAIN_CLASS, mainProc, nullptr,
-                        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON, 32, 32, 0)),
-                        loadSmallIcon(IDI_MAINICON));
+    RegisterWindowClass(WININFO_MAIN_CLASS, mainProc, nullptr, sharedIcon(IDI_MAINICON, 32),
+                        sharedIcon(IDI_MAINICON, 16));
     RegisterWindowClass(kPageClass, pageProc);
 }
 
 // Marks a fill as running for its lifetime and counts it as ended afterwards,
 // whether the collectors finished or an error left them.
-class FillScope {
+class [[nodiscard]] FillScope {
 public:
     FillScope(bool& running, int& count, HWND window) : running_(running), count_(count), window_(window)
     {
@@ -105,17 +79,32 @@ private:
     HWND window_;
 };
 
+// The list repaints once when its rows are in, also when the collector fails half way.
+class [[nodiscard]] RedrawPause {
+public:
+    explicit RedrawPause(HWND list) : list_(list)
+    {
+        if (list_) SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+    ~RedrawPause()
+    {
+        if (!list_) return;
+        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, TRUE);
+    }
+
+private:
+    HWND list_;
+};
+
 } // namespace
 
 Collectors Collectors::Default()
 {
     Collectors collectors;
-    collectors.installedPrograms = CollectInstalledPrograms;
-    collectors.autoRun = CollectAutoRun;
-    collectors.drives = CollectDrives;
-    collectors.printers = CollectPrinters;
-    collectors.startup = CollectStartupFolder;
-    collectors.processes = CollectProcesses;
+    for (size_t i = 0; i < PageTable().size(); ++i) collectors.byPage_[i] = PageTable()[i]->collector;
     return collectors;
 }
 
@@ -131,33 +120,27 @@ TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collecto
     const int height = frame.bottom - frame.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    window_ = CreateWindowExA(exStyle, WININFO_MAIN_CLASS, "", style, x, y, width, height, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), this);
+    // WM_NCCREATE stores the handle in window_ at once, so it is owned from the start.
+    CreateWindowExA(exStyle, WININFO_MAIN_CLASS, "", style, x, y, width, height, nullptr, nullptr,
+                    GetModuleHandleA(nullptr), this);
     if (!window_) throw AppError("Unable to create the main window");
-    SetApplicationWindow(window_);
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    applicationWindow_ = std::make_unique<ApplicationWindowScope>(window_.get());
+    SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
 
     createPageControl();
     createPages();
     createBottomBar();
-    createMenus();
+    PopupMenu1 = menuOf(std::begin(kOptionsMenu), std::end(kOptionsMenu));
     FormCreate();
 }
 
 TfMsWinInfo::~TfMsWinInfo()
 {
+    // From here on the window's messages no longer reach this object.
     if (window_) {
-        RemovePropA(window_, WININFO_FILL_COUNT_PROP);
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
+        RemovePropA(handle(), WININFO_FILL_COUNT_PROP);
+        SetWindowLongPtrA(handle(), GWLP_USERDATA, 0);
     }
-    if (ApplicationWindow() == window_) SetApplicationWindow(nullptr);
-    for (HMENU menu : {PopupMenuWindowsSTARTUP, PopupAutoRun, PopupProcesses, PopupInstalledPrograms, PopupMenu1})
-        if (menu) DestroyMenu(menu);
-    if (ImageList1) ImageList_Destroy(ImageList1);
-    for (HIMAGELIST images : buttonImages_)
-        if (images) ImageList_Destroy(images);
-    if (panelBrush_) DeleteObject(panelBrush_);
 }
 
 HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y,
@@ -172,31 +155,19 @@ HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* tex
 
 void TfMsWinInfo::createPageControl()
 {
-    PageControl1 = addControl(window_, WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, kClientWidth,
-                              kPageControlHeight, ctl::PageControl1, font_.get());
-    ImageList1 = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, kPageCount, 0);
-    for (int i = 0; i < kPageCount; ++i) {
-        HICON icon = loadSmallIcon(IDI_TAB_FIRST + i);
-        ImageList_AddIcon(ImageList1, icon);
-        DestroyIcon(icon);
-    }
-    TabCtrl_SetImageList(PageControl1, ImageList1);
-    for (int i = 0; i < kPageCount; ++i) {
+    PageControl1 = addControl(handle(), WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, kClientWidth,
+                              kPageControlHeight, ctl::PageControl1, font());
+    std::vector<int> icons;
+    for (const PageEntry* entry : PageTable()) icons.push_back(entry->icon);
+    ImageList1 = imageListOf(icons);
+    TabCtrl_SetImageList(PageControl1, ImageList1.get());
+    for (size_t i = 0; i < PageTable().size(); ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT | TCIF_IMAGE;
-        item.pszText = const_cast<char*>(kPages[i].tabCaption);
-        item.iImage = i;
+        item.pszText = const_cast<char*>(PageTable()[i]->caption);
+        item.iImage = static_cast<int>(i);
         SendMessageA(PageControl1, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
-}
-
-void TfMsWinInfo::addPanel(int page, const char* text)
-{
-    RECT client;
-    GetClientRect(pages_[page], &client);
-    // Clipping siblings keeps the panel from painting over controls placed on it.
-    panels_[page] = addControl(pages_[page], "EDIT", text, WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 0,
-                               client.right, kPanelHeight, ctl::FirstPanel + page, font_.get());
 }
 
 void TfMsWinInfo::createPages()
@@ -205,132 +176,54 @@ void TfMsWinInfo::createPages()
     TabCtrl_AdjustRect(PageControl1, FALSE, &display);
     const int pageWidth = display.right - display.left;
     const int pageHeight = display.bottom - display.top;
-    for (int i = 0; i < kPageCount; ++i) {
-        pages_[i] = CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, kPages[i].tabCaption,
-                                    WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0),
-                                    display.left, display.top, pageWidth, pageHeight, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::FirstPage + i)),
-                                    GetModuleHandleA(nullptr), nullptr);
-        SetWindowPos(pages_[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (!kPages[i].panelLines.empty()) {
+    for (size_t i = 0; i < PageTable().size(); ++i) {
+        const PageEntry& entry = *PageTable()[i];
+        const int index = static_cast<int>(i);
+        HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, entry.caption,
+                                      WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0),
+                                      display.left, display.top, pageWidth, pageHeight, handle(),
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::FirstPage + index)),
+                                      GetModuleHandleA(nullptr), nullptr);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        pageWindows_.push_back(window);
+        pages_.push_back(entry.create(*this, entry, window));
+        Page& page = *pages_.back();
+
+        if (!entry.panelLines.empty()) {
             std::string text;
-            for (const char* line : kPages[i].panelLines) text += std::string(text.empty() ? "" : "\r\n") + line;
-            addPanel(i, text.c_str());
+            for (const char* line : entry.panelLines) text += std::string(text.empty() ? "" : "\r\n") + line;
+            // Clipping siblings keeps the panel from painting over controls placed on it.
+            addControl(window, "EDIT", text.c_str(), WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 0,
+                       pageWidth, kPanelHeight, ctl::FirstPanel + index, font());
         }
-    }
-    const RECT full{0, 0, pageWidth, pageHeight};
-    const RECT belowPanel{0, kPanelHeight, pageWidth, pageHeight};
-
-    ListView_WinInfo.create(pages_[General], ctl::ListView_WinInfo, full, {{"Description", 130}, {"Information", 600}},
-                            false, font_.get());
-    ListView_WindowsSTARTUP.create(pages_[StartUp], ctl::ListView_WindowsSTARTUP, belowPanel,
-                                   {{"Program", 180}, {"Target", 150}, {"Arguments", 100}, {"Description", 150}},
-                                   true, font_.get());
-    ListView_AutoRun.create(pages_[AutoRun], ctl::ListView_AutoRun, belowPanel,
-                            {{"Program Title", 150}, {"Command", 300}, {"Key Location", 300}}, true, font_.get());
-    ListView_RunningProcess.create(pages_[Processes], ctl::ListView_RunningProcess, belowPanel,
-                                   {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}},
-                                   false, font_.get());
-    ListView_InstalledPrograms.create(pages_[InstalledPrograms], ctl::ListView_InstalledPrograms, belowPanel,
-                                      {{"Program", 220}, {"Version", 180}, {"Uninstall", 180}, {"RegKey", 120}},
-                                      true, font_.get());
-    ListView_DriveInfo.create(pages_[Drives], ctl::ListView_DriveInfo, belowPanel,
-                              {{"Drive", 80}, {"Drive Information", 200}, {"Serial", 100}, {"Size (Free Space)", 150}},
-                              false, font_.get());
-    ListView_PrinterInfo.create(pages_[Printers], ctl::ListView_PrinterInfo, belowPanel,
-                                {{"Printer Description", 300}, {"Remarks", 100}}, false, font_.get());
-    ListView_TCPInfo.create(pages_[TcpPort], ctl::ListView_TCPInfo, belowPanel,
-                            {{"Description", 300}, {"Remarks", 100}}, false, font_.get());
-
-    // "Show Programs" stands on the Processes panel.
-    HWND showPrograms = addControl(pages_[Processes], "BUTTON", "Show Programs", WS_TABSTOP | BS_PUSHBUTTON, 8, 8,
-                                   105, 25, ctl::Button1, font_.get());
-    SetWindowPos(showPrograms, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-
-    HWND tcp = pages_[TcpPort];
-    addControl(tcp, "STATIC", "IP", SS_LEFT, 8, 13, 16, 16, ctl::LabelIP, boldFont_.get());
-    addControl(tcp, "EDIT", "192.168.0.1", WS_TABSTOP | ES_AUTOHSCROLL, 28, 10, 121, 21, ctl::eTCP_IP, font_.get(),
-               WS_EX_CLIENTEDGE);
-    addControl(tcp, "STATIC", "Port", SS_LEFT, 160, 13, 28, 16, ctl::LabelPort, boldFont_.get());
-    addControl(tcp, "EDIT", "80", WS_TABSTOP | ES_AUTOHSCROLL, 192, 10, 57, 21, ctl::eTCP_Port, font_.get(),
-               WS_EX_CLIENTEDGE);
-    addControl(tcp, "BUTTON", "Go", WS_TABSTOP | BS_PUSHBUTTON, 258, 8, 75, 25, ctl::Button4, font_.get());
-    addControl(tcp, "BUTTON", "Test Common Ports", WS_TABSTOP | BS_PUSHBUTTON, 340, 8, 121, 25, ctl::Button5, font_.get());
-    addControl(tcp, "STATIC", "...", SS_LEFT | SS_NOPREFIX, 472, 13, 320, 16, ctl::eInfo, font_.get());
-
-    HWND tools = pages_[Tools];
-    Label2 = addControl(tools, "STATIC", "Require RUN AS ADMINISTRATOR...", SS_LEFT, 16, 16, 300, 16, ctl::Label2,
-                        boldFont_.get());
-    addControl(tools, "BUTTON", "Scan File in Use", WS_TABSTOP | BS_PUSHBUTTON, 16, 48, 137, 25, ctl::Button3, font_.get());
-    addControl(tools, "BUTTON", "Scan Long File", WS_TABSTOP | BS_PUSHBUTTON, 16, 80, 137, 25, ctl::Button2, font_.get());
-    addControl(tools, "BUTTON", "Excel Info", WS_TABSTOP | BS_PUSHBUTTON, 16, 112, 137, 25, ctl::Button6, font_.get());
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                               window_, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, ProgramFormatSettings().hintPauseMs);
-    SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, ProgramFormatSettings().hintHidePauseMs);
-    for (int i = 0; i < 10; ++i) {
-        const int column = i / 5;
-        const int row = i % 5;
-        HWND link = addControl(tools, "STATIC", kLinks[i].caption, SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
-                               200 + column * 220, 48 + row * 24, 200, 16, ctl::StaticText1 + i, linkFont_.get());
-        TTTOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = tools;
-        tool.uId = reinterpret_cast<UINT_PTR>(link);
-        tool.lpszText = const_cast<char*>(kLinks[i].hint);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (entry.listId != 0)
+            page.list().create(window, entry.listId, RECT{0, entry.listTop, pageWidth, pageHeight}, entry.columns,
+                               entry.sorted, font());
+        pageMenus_.push_back(entry.menu.empty() ? UniqueMenu()
+                                                : menuOf(entry.menu.data(), entry.menu.data() + entry.menu.size()));
+        page.createControls();
     }
 }
 
 void TfMsWinInfo::createBottomBar()
 {
-    Label1 = addControl(window_, "STATIC", "IMPORTANT: This program might require to RUN AS ADMINISTRATOR",
-                        SS_LEFT | SS_NOPREFIX, 8, 424, 520, 16, ctl::Label1, boldFont_.get());
-    bOptions = addControl(window_, "BUTTON", "&Options", WS_TABSTOP | BS_PUSHBUTTON, 544, 416, 81, 25, ctl::bOptions,
-                          font_.get());
-    bRefresh = addControl(window_, "BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON, 632, 416, 81, 25, ctl::bRefresh,
-                          font_.get());
-    bExit = addControl(window_, "BUTTON", "Exit", WS_TABSTOP | BS_PUSHBUTTON, 720, 416, 81, 25, ctl::bExit, font_.get());
+    Label1 = addControl(handle(), "STATIC", "IMPORTANT: This program might require to RUN AS ADMINISTRATOR",
+                        SS_LEFT | SS_NOPREFIX, 8, 424, 520, 16, ctl::Label1, boldFont());
+    bOptions = addControl(handle(), "BUTTON", "&Options", WS_TABSTOP | BS_PUSHBUTTON, 544, 416, 81, 25, ctl::bOptions,
+                          font());
+    bRefresh = addControl(handle(), "BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON, 632, 416, 81, 25, ctl::bRefresh,
+                          font());
+    bExit = addControl(handle(), "BUTTON", "Exit", WS_TABSTOP | BS_PUSHBUTTON, 720, 416, 81, 25, ctl::bExit, font());
     const int icons[2] = {IDI_REFRESH, IDI_EXIT};
     HWND buttons[2] = {bRefresh, bExit};
     for (int i = 0; i < 2; ++i) {
-        buttonImages_[i] = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
-        HICON icon = loadSmallIcon(icons[i]);
-        ImageList_AddIcon(buttonImages_[i], icon);
-        DestroyIcon(icon);
+        buttonImages_[i] = imageListOf({icons[i]});
         BUTTON_IMAGELIST images{};
-        images.himl = buttonImages_[i];
+        images.himl = buttonImages_[i].get();
         images.margin = RECT{4, 0, 0, 0};
         images.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
         SendMessageA(buttons[i], BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
     }
-}
-
-void TfMsWinInfo::createMenus()
-{
-    PopupMenuWindowsSTARTUP = CreatePopupMenu();
-    AppendMenuA(PopupMenuWindowsSTARTUP, MF_STRING, ctl::WindowsStartupUninstallProgram, "Uninstall Program");
-    AppendMenuA(PopupMenuWindowsSTARTUP, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(PopupMenuWindowsSTARTUP, MF_STRING, ctl::ShortCutProperties1, "Properties");
-
-    PopupAutoRun = CreatePopupMenu();
-    AppendMenuA(PopupAutoRun, MF_STRING, ctl::AutoRunUninstallProgram, "Uninstall Program");
-
-    PopupProcesses = CreatePopupMenu();
-    AppendMenuA(PopupProcesses, MF_STRING, ctl::RemovefromMemory1, "Uninstall from Memory");
-    AppendMenuA(PopupProcesses, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(PopupProcesses, MF_STRING, ctl::Properties1, "Properties");
-
-    PopupInstalledPrograms = CreatePopupMenu();
-    AppendMenuA(PopupInstalledPrograms, MF_STRING, ctl::InstalledProgramsUninstallProgram, "Uninstall Program");
-    AppendMenuA(PopupInstalledPrograms, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(PopupInstalledPrograms, MF_STRING, ctl::ForceDeleteRegistryKey1, "Force Delete Registry Key");
-
-    PopupMenu1 = CreatePopupMenu();
-    AppendMenuA(PopupMenu1, MF_STRING, ctl::SavetoFile1, "Save Result to File...");
-    AppendMenuA(PopupMenu1, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(PopupMenu1, MF_STRING, ctl::About1, "About...");
 }
 
 std::string MainWindowCaption() { return ApplicationTitle() + " - Release " + kReleaseDate; }
@@ -338,25 +231,31 @@ std::string MainWindowCaption() { return ApplicationTitle() + " - Release " + kR
 void TfMsWinInfo::FormCreate()
 {
     const std::string caption = MainWindowCaption();
-    SetWindowTextA(window_, caption.c_str());
+    SetWindowTextA(handle(), caption.c_str());
     selectPage(0);
 }
 
 void TfMsWinInfo::selectPage(int index)
 {
-    if (index < 0 || index >= kPageCount) return;
+    if (index < 0 || index >= static_cast<int>(pages_.size())) return;
     TabCtrl_SetCurSel(PageControl1, index);
     activePage_ = index;
-    for (int i = 0; i < kPageCount; ++i) ShowWindow(pages_[i], i == index ? SW_SHOW : SW_HIDE);
+    for (size_t i = 0; i < pageWindows_.size(); ++i)
+        ShowWindow(pageWindows_[i], static_cast<int>(i) == index ? SW_SHOW : SW_HIDE);
+}
+
+Page* TfMsWinInfo::pageOfList(HWND list) const
+{
+    if (!list) return nullptr;
+    for (const auto& page : pages_)
+        if (page->list().handle() == list) return page.get();
+    return nullptr;
 }
 
 HMENU TfMsWinInfo::popupMenuOf(HWND list) const
 {
-    if (list == ListView_WindowsSTARTUP.handle()) return PopupMenuWindowsSTARTUP;
-    if (list == ListView_AutoRun.handle()) return PopupAutoRun;
-    if (list == ListView_RunningProcess.handle()) return PopupProcesses;
-    if (list == ListView_InstalledPrograms.handle()) return PopupInstalledPrograms;
-    return nullptr;
+    const Page* page = pageOfList(list);
+    return page ? pageMenus_[PageIndexOf(page->entry())].get() : nullptr;
 }
 
 POINT TfMsWinInfo::OptionsMenuPosition() const
@@ -369,39 +268,45 @@ POINT TfMsWinInfo::OptionsMenuPosition() const
     return origin;
 }
 
-void TfMsWinInfo::runFillStep(ListPage& list, const std::function<ListRows()>& collect)
+void TfMsWinInfo::fill(size_t index)
 {
+    const Collector& collect = collectors_.at(index);
     if (!collect) return;
+    ListPage& list = pages_[index]->list();
     list.clear();
-    FillList(list, collect());
+    // Rows go onto the list as the collector hands them over: those found before
+    // a failure stay on the page.
+    const RedrawPause pause(list.handle());
+    collect([&list](ListRow row) { list.add(std::move(row)); });
 }
+
+void TfMsWinInfo::FillPage(Page& page) { fill(PageIndexOf(page.entry())); }
 
 void TfMsWinInfo::FillAllPages()
 {
     if (fillRunning_) return;
-    FillScope scope(fillRunning_, fillCount_, window_);
-    BusyCursor busy;
+    const FillScope scope(fillRunning_, fillCount_, handle());
+    const BusyCursor busy;
     TfSplash splash;
     splash.SetStatusText("Loading Information...Please Wait");
     UpdateWindow(splash.handle());
 
-    runFillStep(ListView_WinInfo, collectors_.general);
-    runFillStep(ListView_InstalledPrograms, collectors_.installedPrograms);
-    runFillStep(ListView_AutoRun, collectors_.autoRun);
-    runFillStep(ListView_DriveInfo, collectors_.drives);
-    runFillStep(ListView_PrinterInfo, collectors_.printers);
-    if (collectors_.startup) ListView_WindowsSTARTUP.clear();
-    runFillStep(ListView_WindowsSTARTUP, collectors_.startup);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < PageTable().size(); ++i)
+        if (PageTable()[i]->fillStep > 0) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](size_t a, size_t b) { return PageTable()[a]->fillStep < PageTable()[b]->fillStep; });
+    for (size_t index : order) fill(index);
 }
 
 int TfMsWinInfo::ShowModal()
 {
     modalResult_ = 0;
-    ShowWindow(window_, SW_SHOW);
-    UpdateWindow(window_);
-    SetForegroundWindow(window_);
+    ShowWindow(handle(), SW_SHOW);
+    UpdateWindow(handle());
+    SetForegroundWindow(handle());
     MSG msg;
-    while (modalResult_ == 0 && IsWindow(window_)) {
+    while (modalResult_ == 0 && IsWindow(handle())) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam));
@@ -409,12 +314,12 @@ int TfMsWinInfo::ShowModal()
         }
         if (got < 0) break;
         if (translateShortcut(msg)) continue;
-        if (!IsDialogMessageA(window_, &msg)) {
+        if (!IsDialogMessageA(handle(), &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
     }
-    if (IsWindow(window_)) ShowWindow(window_, SW_HIDE);
+    if (IsWindow(handle())) ShowWindow(handle(), SW_HIDE);
     return modalResult_ != 0 ? modalResult_ : IDCANCEL;
 }
 
@@ -425,7 +330,7 @@ void TfMsWinInfo::bExitClick() { modalResult_ = IDCANCEL; }
 void TfMsWinInfo::bOptionsClick()
 {
     const POINT at = OptionsMenuPosition();
-    TrackPopupMenu(PopupMenu1, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
 }
 
 void TfMsWinInfo::About1Click()
@@ -433,112 +338,18 @@ void TfMsWinInfo::About1Click()
     // The About box comes with its own window; until then the item does nothing.
 }
 
-void TfMsWinInfo::FillProcesses()
-{
-    if (!collectors_.processes) return;
-    BusyCursor busy;
-    FillList(ListView_RunningProcess, collectors_.processes());
-}
-
-void TfMsWinInfo::Button1Click() { FillProcesses(); }
-
-namespace {
-
-// The selected row of List, or null after telling the user to select one.
-const ListRow* selectedOrAsk(const ListPage& list)
-{
-    const ListRow* row = list.selectedRow();
-    if (!row) MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok);
-    return row;
-}
-
-} // namespace
-
-void TfMsWinInfo::InstalledProgramsUninstallProgramClick()
-{
-    const ListRow* row = selectedOrAsk(ListView_InstalledPrograms);
-    if (!row) return;
-    // Copies: the refill below replaces the rows.
-    const std::string program = row->caption;
-    const std::string command = row->sub2;
-    if (MessageDlg("UNINSTALL " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    I_WinExecAndWait32(command, SW_SHOWNORMAL);
-    FillAllPages();
-}
-
-void TfMsWinInfo::ForceDeleteRegistryKey1Click()
-{
-    const ListRow* row = selectedOrAsk(ListView_InstalledPrograms);
-    if (!row) return;
-    const std::string regKey = row->sub3;
-    if (MessageDlg("Force Delete ?\r\nRegistry KEY: " + regKey, MsgType::Confirmation, MsgButtons::YesNo) != IDYES)
-        return;
-    if (ForceDeleteUninstallKey(regKey) == KeyDeletion::Failed)
-        MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
-    FillAllPages();
-}
-
-void TfMsWinInfo::AutoRunUninstallProgramClick()
-{
-    const ListRow* row = selectedOrAsk(ListView_AutoRun);
-    if (!row) return;
-    const ListRow entry = *row; // the refill below replaces the rows
-    if (MessageDlg("REMOVE " + entry.caption + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    if (RemoveAutoRunValue(entry.sub3, entry.sub2, entry.caption) == AutoRunRemoval::Failed)
-        MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
-    FillAllPages();
-}
-
-void TfMsWinInfo::RemovefromMemory1Click()
-{
-    const ListRow* row = selectedOrAsk(ListView_RunningProcess);
-    if (!row) return;
-    const std::string program = row->caption;
-    if (MessageDlg("Remove " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    if (I_TerminateProcessByName(program)) FillAllPages();
-    else MessageDlg("Error Remove " + program, MsgType::Error, MsgButtons::Ok);
-}
-
-void TfMsWinInfo::Properties1Click()
-{
-    const ListRow* row = selectedOrAsk(ListView_RunningProcess);
-    if (!row) return;
-    I_ShowFileProperties(window_, row->sub1);
-}
-
-void TfMsWinInfo::WindowsStartupUninstallProgramClick()
-{
-    const ListRow* row = selectedOrAsk(ListView_WindowsSTARTUP);
-    if (!row) return;
-    if (I_DeleteFile(StartupFilePath(row->caption), true, true)) FillAllPages();
-}
-
-void TfMsWinInfo::ShortCutProperties1Click()
-{
-    const ListRow* row = selectedOrAsk(ListView_WindowsSTARTUP);
-    if (!row) return;
-    // The sheet of the shortcut file itself, not of what it points to.
-    I_ShowFileProperties(window_, StartupFilePath(row->caption));
-}
-
 void TfMsWinInfo::onCommand(int id)
 {
     switch (id) {
-    case ctl::bRefresh: bRefreshClick(); break;
-    case ctl::bExit: bExitClick(); break;
-    case ctl::bOptions: bOptionsClick(); break;
-    case ctl::About1: About1Click(); break;
-    case ctl::Button1: Button1Click(); break;
-    case ctl::InstalledProgramsUninstallProgram: InstalledProgramsUninstallProgramClick(); break;
-    case ctl::ForceDeleteRegistryKey1: ForceDeleteRegistryKey1Click(); break;
-    case ctl::AutoRunUninstallProgram: AutoRunUninstallProgramClick(); break;
-    case ctl::RemovefromMemory1: RemovefromMemory1Click(); break;
-    case ctl::Properties1: Properties1Click(); break;
-    case ctl::WindowsStartupUninstallProgram: WindowsStartupUninstallProgramClick(); break;
-    case ctl::ShortCutProperties1: ShortCutProperties1Click(); break;
-    case ctl::SavetoFile1: SavetoFile1Click(); break;
-    default: break; // controls whose actions come later
+    case ctl::bRefresh: bRefreshClick(); return;
+    case ctl::bExit: bExitClick(); return;
+    case ctl::bOptions: bOptionsClick(); return;
+    case ctl::SavetoFile1: SavetoFile1Click(); return;
+    case ctl::About1: About1Click(); return;
+    default: break;
     }
+    for (const auto& page : pages_)
+        if (page->onCommand(id)) return;
 }
 
 void TfMsWinInfo::onNotify(const NMHDR& header)
@@ -547,11 +358,11 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
         selectPage(TabCtrl_GetCurSel(PageControl1));
         return;
     }
+    for (const auto& page : pages_)
+        if (page->onNotify(header)) return;
     if (header.code != NM_DBLCLK) return;
-    if (header.hwndFrom == ListView_InstalledPrograms.handle()) InstalledProgramsUninstallProgramClick();
-    else if (header.hwndFrom == ListView_AutoRun.handle()) AutoRunUninstallProgramClick();
-    else if (header.hwndFrom == ListView_RunningProcess.handle()) Properties1Click();
-    else if (header.hwndFrom == ListView_WindowsSTARTUP.handle()) ShortCutProperties1Click();
+    if (Page* page = pageOfList(header.hwndFrom); page && page->entry().doubleClickCommand != 0)
+        page->onCommand(page->entry().doubleClickCommand);
 }
 
 void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
@@ -567,7 +378,7 @@ void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
         screen = POINT{bounds.left, bounds.bottom};
         ClientToScreen(source, &screen);
     }
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, handle(), nullptr);
 }
 
 LRESULT TfMsWinInfo::onControlColor(UINT message, HDC dc, HWND control)
@@ -579,15 +390,19 @@ LRESULT TfMsWinInfo::onControlColor(UINT message, HDC dc, HWND control)
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     }
-    if (id >= ctl::FirstPanel && id < ctl::FirstPanel + kPageCount) {
+    if (id >= ctl::FirstPanel && id < ctl::FirstPanel + static_cast<int>(pages_.size())) {
         SetTextColor(dc, RGB(255, 255, 255));
         SetBkColor(dc, RGB(128, 128, 128));
-        return reinterpret_cast<LRESULT>(panelBrush_);
+        return reinterpret_cast<LRESULT>(panelBrush_.get());
     }
     SetBkMode(dc, TRANSPARENT);
-    if (control == Label1 || control == Label2) SetTextColor(dc, RGB(255, 0, 0));
-    else if (id >= ctl::StaticText1 && id < ctl::StaticText1 + 10) SetTextColor(dc, RGB(0, 0, 255));
-    else SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    COLORREF text = control == Label1 ? RGB(255, 0, 0) : GetSysColor(COLOR_BTNTEXT);
+    for (const auto& page : pages_)
+        if (const std::optional<COLORREF> own = page->textColorOf(control)) {
+            text = *own;
+            break;
+        }
+    SetTextColor(dc, text);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
@@ -616,26 +431,30 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
             return TRUE;
         }
-        if (GetDlgCtrlID(reinterpret_cast<HWND>(wParam)) >= ctl::StaticText1 &&
-            GetDlgCtrlID(reinterpret_cast<HWND>(wParam)) < ctl::StaticText1 + 10) {
-            SetCursor(LoadCursor(nullptr, IDC_HAND));
-            return TRUE;
-        }
+        for (const auto& page : pages_)
+            if (HCURSOR cursor = page->cursorOver(reinterpret_cast<HWND>(wParam))) {
+                SetCursor(cursor);
+                return TRUE;
+            }
         break;
     case WM_CLOSE:
         bExitClick();
         return 0;
     default:
+        if (message >= WM_APP && message <= 0xBFFF) {
+            for (const auto& page : pages_)
+                if (const std::optional<LRESULT> result = page->onMessage(message, wParam, lParam)) return *result;
+        }
         break;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
 LRESULT CALLBACK TfMsWinInfo::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<TfMsWinInfo*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
+        self->window_.reset(window);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<TfMsWinInfo*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -659,7 +478,7 @@ LRESULT CALLBACK TfMsWinInfo::pageProc(HWND window, UINT message, WPARAM wParam,
     case WM_CONTEXTMENU:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        // Pages only hold controls; the main window handles what they report.
+        // Pages only hold controls; the main window routes what they report.
         return SendMessageA(GetParent(window), message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);

@@ -1,31 +1,41 @@
-// The main window: nine tab pages of lists and tools, the bottom bar, the popup
-// menus, and the fill sequence that runs the collectors.
+// The main window: the frame (tabs, bottom bar, Options menu), message routing,
+// the modal loop and the fill sequence. The pages themselves live in app/pages/,
+// one file per tab, built from the page table (app/pages/PageTable.cpp).
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ListPage.h"
 #include "app/ReportText.h"
+#include "app/pages/Page.h"
+#include "app/pages/PageTable.h"
+#include "platform/Application.h"
 #include "platform/Gui.h"
+#include "platform/UiHandles.h"
 
-// The collectors of the pages. FillAllPages runs all but the last, in this
-// fixed order; "Show Programs" runs the last. An empty one is skipped.
-struct Collectors {
-    std::function<ListRows()> general;
-    std::function<ListRows()> installedPrograms;
-    std::function<ListRows()> autoRun;
-    std::function<ListRows()> drives;
-    std::function<ListRows()> printers;
-    std::function<ListRows()> startup;
-    std::function<ListRows()> processes;
-
+// The collectors the window runs, one per page in tab order. Tests give their own.
+class Collectors {
+public:
+    // None at all: every list stays as it is.
+    Collectors() : byPage_(PageTable().size()) {}
+    // Each page's own, from the page table.
     static Collectors Default();
+
+    template <typename PageT>
+    Collector& of()
+    {
+        return byPage_[PageIndex<PageT>()];
+    }
+    const Collector& at(size_t page) const { return byPage_.at(page); }
+
+private:
+    std::vector<Collector> byPage_;
 };
 
 // The window's caption: the application title, " - Release " and the release date.
@@ -39,48 +49,59 @@ class TfMsWinInfo {
 public:
     static constexpr int kClientWidth = 810;
     static constexpr int kClientHeight = 450;
-    static constexpr int kPageCount = 9;
 
     explicit TfMsWinInfo(Collectors collectors = Collectors::Default());
     TfMsWinInfo(const TfMsWinInfo&) = delete;
     TfMsWinInfo& operator=(const TfMsWinInfo&) = delete;
     ~TfMsWinInfo();
 
-    HWND handle() const { return window_; }
+    HWND handle() const { return window_.get(); }
 
-    // Fills every page except Processes, with the splash and the hourglass.
-    // A call while a fill runs does nothing.
+    // Fills every page that has a fill step, in that order, with the splash and
+    // the hourglass. A call while a fill runs does nothing.
     void FillAllPages();
     bool fillRunning() const { return fillRunning_; }
-    // Fills the Processes page; nothing else ever changes its rows.
-    void FillProcesses();
     int fillCount() const { return fillCount_; }
+    // Empties the page's list and fills it with its collector (nothing without one).
+    void FillPage(Page& page);
 
     // Shows the window and runs its modal loop until it is closed.
     int ShowModal();
 
+    size_t pageCount() const { return pages_.size(); }
+    Page& page(size_t index) { return *pages_.at(index); }
+    template <typename PageT>
+    PageT& page()
+    {
+        return static_cast<PageT&>(page(PageIndex<PageT>()));
+    }
+    template <typename PageT>
+    ListPage& list()
+    {
+        return page<PageT>().list();
+    }
+
     int activePage() const { return activePage_; }
     void selectPage(int index);
+    // The popup menu of a page's list, or null.
     HMENU popupMenuOf(HWND list) const;
-    HMENU optionsMenu() const { return PopupMenu1; }
+    HMENU optionsMenu() const { return PopupMenu1.get(); }
     // Where the Options menu opens: the button's bottom-left corner, on the screen.
     POINT OptionsMenuPosition() const;
 
-    // Handlers.
+    HFONT font() const { return font_.get(); }
+    HFONT boldFont() const { return boldFont_.get(); }
+    HFONT linkFont() const { return linkFont_.get(); }
+    HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
+                    int height, int id, HFONT font, DWORD exStyle = 0);
+
+    // Handlers of the frame.
     void FormCreate();
     void bRefreshClick();
     void bExitClick();
     void bOptionsClick();
-    void About1Click();
-    void Button1Click();
-    void InstalledProgramsUninstallProgramClick();
-    void ForceDeleteRegistryKey1Click();
-    void AutoRunUninstallProgramClick();
-    void RemovefromMemory1Click();
-    void Properties1Click();
-    void WindowsStartupUninstallProgramClick();
-    void ShortCutProperties1Click();
     void SavetoFile1Click();
+    void About1Click();
 
     // Writes the report of the lists as they stand to FileName (replacing it
     // only once the whole report is written), then offers to view it. Throws
@@ -99,15 +120,6 @@ public:
     // captions, as tab-separated text on the clipboard.
     void CopyListToClipboard(const ListPage& list, bool wholeList) const;
 
-    ListPage ListView_WinInfo;
-    ListPage ListView_WindowsSTARTUP;
-    ListPage ListView_AutoRun;
-    ListPage ListView_RunningProcess;
-    ListPage ListView_InstalledPrograms;
-    ListPage ListView_DriveInfo;
-    ListPage ListView_PrinterInfo;
-    ListPage ListView_TCPInfo;
-
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -116,40 +128,34 @@ private:
     void onNotify(const NMHDR& header);
     void onContextMenu(HWND source, POINT screen);
     LRESULT onControlColor(UINT message, HDC dc, HWND control);
+    Page* pageOfList(HWND list) const;
 
     void createPageControl();
     void createPages();
     void createBottomBar();
-    void createMenus();
-    HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
-                    int height, int id, HFONT font, DWORD exStyle = 0);
-    void addPanel(int page, const char* text);
-    void runFillStep(ListPage& list, const std::function<ListRows()>& collect);
-    const ListPage* listOf(HWND window) const;
+    void fill(size_t page);
 
     Collectors collectors_;
     TextFileViewer viewTextFile_;
-    HWND window_ = nullptr;
+    // Owned objects first: the window below goes before them.
+    Font font_;
+    Font boldFont_{FW_BOLD};
+    Font linkFont_{FW_NORMAL, true};
+    UniqueBrush panelBrush_{CreateSolidBrush(RGB(128, 128, 128))};
+    UniqueImageList ImageList1;
+    UniqueImageList buttonImages_[2];
+    std::vector<UniqueMenu> pageMenus_; // by page; empty for a page without a menu
+    UniqueMenu PopupMenu1;
+    UniqueWindow window_;
+    std::unique_ptr<ApplicationWindowScope> applicationWindow_;
+    std::vector<std::unique_ptr<Page>> pages_;
+
     HWND PageControl1 = nullptr;
-    std::array<HWND, kPageCount> pages_{};
-    std::array<HWND, kPageCount> panels_{};
+    std::vector<HWND> pageWindows_;
     HWND bOptions = nullptr;
     HWND bRefresh = nullptr;
     HWND bExit = nullptr;
     HWND Label1 = nullptr;
-    HWND Label2 = nullptr;
-    HWND tooltip_ = nullptr;
-    HIMAGELIST ImageList1 = nullptr;
-    HIMAGELIST buttonImages_[2] = {nullptr, nullptr};
-    Font font_;
-    Font boldFont_{FW_BOLD};
-    Font linkFont_{FW_NORMAL, true};
-    HBRUSH panelBrush_ = CreateSolidBrush(RGB(128, 128, 128));
-    HMENU PopupMenuWindowsSTARTUP = nullptr;
-    HMENU PopupAutoRun = nullptr;
-    HMENU PopupProcesses = nullptr;
-    HMENU PopupInstalledPrograms = nullptr;
-    HMENU PopupMenu1 = nullptr;
 
     int activePage_ = 0;
     int modalResult_ = 0;

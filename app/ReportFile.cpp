@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "app/Application.h"
+#include <algorithm>
+#include <limits>
+
+#include "platform/Application.h"
 #include "app/MsWinInfo.h"
 #include "platform/ReplacingFile.h"
 #include "tools/MessageDlg.h"
@@ -23,32 +26,49 @@ void SaveReportFile(const std::string& fileName, std::string_view text)
     if (!file.opened() || !file.write(text) || !file.commit()) throw AppError("Cannot create file " + fileName);
 }
 
+namespace {
+
+// The page whose tab has this caption.
+size_t pageIndexByCaption(const char* caption)
+{
+    for (size_t i = 0; i < PageTable().size(); ++i)
+        if (std::string(PageTable()[i]->caption) == caption) return i;
+    throw AppError(std::string("No page ") + caption);
+}
+
+} // namespace
+
 std::vector<ReportSection> CollectReportSections(const Collectors& collectors)
 {
-    const auto run = [](const std::function<ListRows()>& collect) { return collect ? collect() : ListRows{}; };
-    // Collected in the order of a fill, then "Show Programs"; written in report order.
-    ListRows general = run(collectors.general);
-    ListRows installed = SortedByCaption(run(collectors.installedPrograms));
-    ListRows autoRun = SortedByCaption(run(collectors.autoRun));
-    ListRows drives = run(collectors.drives);
-    ListRows printers = run(collectors.printers);
-    ListRows startup = SortedByCaption(run(collectors.startup));
-    ListRows processes = run(collectors.processes);
-    ListRows* inReportOrder[] = {&general, &startup, &autoRun, &installed, &processes, &printers, &drives};
     std::vector<ReportSection> sections;
-    for (size_t i = 0; i < kReportSectionCaptions.size(); ++i)
-        sections.push_back(ReportSection{kReportSectionCaptions[i], std::move(*inReportOrder[i])});
+    std::vector<size_t> pages;
+    for (const char* caption : kReportSectionCaptions) {
+        sections.push_back(ReportSection{caption, {}});
+        pages.push_back(pageIndexByCaption(caption));
+    }
+    // Collected in the order of a fill, then the pages that fill themselves
+    // ("Show Programs"); written in report order.
+    std::vector<size_t> order(sections.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto step = [&pages](size_t section) {
+        const int fillStep = PageTable()[pages[section]]->fillStep;
+        return fillStep > 0 ? fillStep : std::numeric_limits<int>::max();
+    };
+    std::stable_sort(order.begin(), order.end(), [&step](size_t a, size_t b) { return step(a) < step(b); });
+    for (size_t section : order) {
+        const Collector& collect = collectors.at(pages[section]);
+        if (!collect) continue;
+        ListRows rows = CollectRows(collect);
+        sections[section].rows = PageTable()[pages[section]]->sorted ? SortedByCaption(std::move(rows)) : std::move(rows);
+    }
     return sections;
 }
 
 std::vector<ReportSection> TfMsWinInfo::reportSections() const
 {
-    const ListPage* inReportOrder[] = {&ListView_WinInfo,           &ListView_WindowsSTARTUP, &ListView_AutoRun,
-                                       &ListView_InstalledPrograms, &ListView_RunningProcess, &ListView_PrinterInfo,
-                                       &ListView_DriveInfo};
     std::vector<ReportSection> sections;
-    for (size_t i = 0; i < kReportSectionCaptions.size(); ++i)
-        sections.push_back(ReportSection{kReportSectionCaptions[i], inReportOrder[i]->rows()});
+    for (const char* caption : kReportSectionCaptions)
+        sections.push_back(ReportSection{caption, pages_[pageIndexByCaption(caption)]->list().rows()});
     return sections;
 }
 
@@ -56,9 +76,9 @@ void TfMsWinInfo::WriteReport(const std::string& fileName)
 {
     {
         BusyCursor busy;
-        const int length = GetWindowTextLengthA(window_);
+        const int length = GetWindowTextLengthA(handle());
         std::string caption(static_cast<size_t>(length) + 1, '\0');
-        caption.resize(static_cast<size_t>(GetWindowTextA(window_, caption.data(), length + 1)));
+        caption.resize(static_cast<size_t>(GetWindowTextA(handle(), caption.data(), length + 1)));
         SaveReportFile(fileName, BuildReportText(caption, fileName, LocalDateTime(), reportSections()));
     }
     if (MessageDlg(fileName + " successfully saved !\r\nDo you wish to VIEW file ?", MsgType::Confirmation,
@@ -76,7 +96,7 @@ void TfMsWinInfo::SavetoFile1Click()
     static const char kFilter[] = "Text File (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
+    dialog.hwndOwner = handle();
     dialog.lpstrFilter = kFilter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 #include "tools/Regional.h"
 
 // The lists in the order the report writes them (not the tab order), by tab caption.

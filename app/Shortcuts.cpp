@@ -29,16 +29,6 @@ std::vector<std::string> columnCaptions(HWND list)
 
 } // namespace
 
-const ListPage* TfMsWinInfo::listOf(HWND window) const
-{
-    if (!window) return nullptr;
-    for (const ListPage* list : {&ListView_WinInfo, &ListView_WindowsSTARTUP, &ListView_AutoRun,
-                                 &ListView_RunningProcess, &ListView_InstalledPrograms, &ListView_DriveInfo,
-                                 &ListView_PrinterInfo, &ListView_TCPInfo})
-        if (list->handle() == window) return list;
-    return nullptr;
-}
-
 void TfMsWinInfo::CopyListToClipboard(const ListPage& list, bool wholeList) const
 {
     const std::vector<std::string> captions = columnCaptions(list.handle());
@@ -50,20 +40,21 @@ void TfMsWinInfo::CopyListToClipboard(const ListPage& list, bool wholeList) cons
         if (!row) return;
         text = RowsAsTabText({*row}, captions.size());
     }
-    if (!SetClipboardText(window_, text)) MessageBeep(MB_ICONWARNING);
+    if (!SetClipboardText(handle(), text)) MessageBeep(MB_ICONWARNING);
 }
 
 bool TfMsWinInfo::translateShortcut(const MSG& msg)
 {
     const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
     const bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
-    if (!(down || up) || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
+    if (!(down || up) || (msg.hwnd != handle() && !IsChild(handle(), msg.hwnd))) return false;
     const bool control = keyDown(VK_CONTROL);
     const bool shift = keyDown(VK_SHIFT);
 
     if (msg.wParam == VK_TAB && control) {
         if (down) {
-            selectPage((activePage_ + (shift ? kPageCount - 1 : 1)) % kPageCount);
+            const int count = static_cast<int>(pageCount());
+            selectPage((activePage_ + (shift ? count - 1 : 1)) % count);
             // Focus left on a control of the page just hidden would be lost.
             HWND focus = GetFocus();
             if (!focus || !IsWindowVisible(focus)) SetFocus(PageControl1);
@@ -71,8 +62,9 @@ bool TfMsWinInfo::translateShortcut(const MSG& msg)
         return true;
     }
 
-    const ListPage* list = listOf(msg.hwnd);
-    if (!list) return false;
+    const Page* page = pageOfList(msg.hwnd);
+    if (!page) return false;
+    const ListPage* list = &page->list();
     if (msg.wParam == 'C' && control) {
         if (down) CopyListToClipboard(*list, shift);
         return true;

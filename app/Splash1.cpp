@@ -1,6 +1,7 @@
 #include "app/Splash1.h"
 
 #include "app/ControlIds.h"
+#include "platform/Application.h"
 #include "platform/Gui.h"
 
 TfSplash* fSplash = nullptr;
@@ -23,19 +24,6 @@ LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 } // namespace
-
-void ProcessPendingMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 TfSplash::TfSplash()
 {

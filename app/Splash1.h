@@ -27,6 +27,3 @@ private:
 
 // The splash while it exists, else null.
 extern TfSplash* fSplash;
-
-// Runs every pending message once, as the splash and long tasks need.
-void ProcessPendingMessages();

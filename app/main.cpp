@@ -3,7 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/Application.h"
+#include "platform/Application.h"
+#include "platform/ComPtr.h"
 #include "app/MsWinInfo.h"
 #include "app/ReportCommand.h"
 #include "tools/CommandLine.h"
@@ -13,6 +14,8 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     const ProgramOptions options = ParseProgramOptions(ProgramArguments(GetCommandLineA()));
+    // The one apartment of the user-interface thread, for the shell's link object and the WMI and automation calls.
+    const ComApartment com;
     if (options.mode != ProgramOptions::Mode::Window) {
         try {
             // Quiet: a settings check that fails has nobody to tell.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 // One row per listed value, source by source in the fixed order, values in
 // enumeration order: value name; data as stored; key path without root; root
@@ -12,11 +12,11 @@
 // left out, except under the default profile. Keys that cannot be opened with
 // full access give no rows; a value that is not text reads by the registry
 // contract (numbers as decimal text, anything else empty).
-ListRows CollectAutoRun();
+[[nodiscard]] ListRows CollectAutoRun();
 
 enum class AutoRunRemoval { Removed, KeyNotOpened, Failed };
 
 // Deletes the value Name of KeyLocation under the root that RootNumber names.
 // Only the six listed keys are reached; any other location counts as not opened.
-AutoRunRemoval RemoveAutoRunValue(const std::string& rootNumber, const std::string& keyLocation,
+[[nodiscard]] AutoRunRemoval RemoveAutoRunValue(const std::string& rootNumber, const std::string& keyLocation,
                                   const std::string& name);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 // The drive type text for a drive type code (0 to 6); empty for any other code.
 std::string DriveTypeText(unsigned typeCode);
@@ -29,4 +29,4 @@ std::string VolumeSerialText(uint32_t serial);
 std::string VolumeRootOf(std::string_view path);
 
 // One row per printer in the given order; only the default one says "Default".
-ListRows PrinterRows(const std::vector<std::string>& printers, const std::string& defaultPrinter);
+[[nodiscard]] ListRows PrinterRows(const std::vector<std::string>& printers, const std::string& defaultPrinter);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 struct TDriveInfo {
     std::string DriveType;  // the drive type text
@@ -21,4 +21,4 @@ std::string I_GetVolumeSerial(const std::string& path);
 
 // The Drives page: one row per fixed, network or RAM drive from A to Z:
 // the letter; the drive type text; the serial; the size text.
-ListRows CollectDrives();
+[[nodiscard]] ListRows CollectDrives();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 extern const char* const kUninstallKeyPath;
 
@@ -11,9 +11,9 @@ extern const char* const kUninstallKeyPath;
 // DisplayName; Publisher + " " + DisplayVersion; UninstallString; subkey name.
 // Rows come in the registry's enumeration order. A key that cannot be opened
 // (no administrator rights) gives no rows.
-ListRows CollectInstalledPrograms();
+[[nodiscard]] ListRows CollectInstalledPrograms();
 
 enum class KeyDeletion { Deleted, UninstallKeyNotOpened, Failed };
 
 // Deletes the uninstall subkey RegKey with everything below it.
-KeyDeletion ForceDeleteUninstallKey(const std::string& regKey);
+[[nodiscard]] KeyDeletion ForceDeleteUninstallKey(const std::string& regKey);

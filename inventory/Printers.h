@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 // The names of the local printers and printer connections, in the system's order.
 std::vector<std::string> PrinterNames();
@@ -14,4 +14,4 @@ std::string DefaultPrinterName();
 
 // The Printers page: one row per printer, "Default" beside the default one.
 // Read afresh on every call, so a Refresh shows printers added since.
-ListRows CollectPrinters();
+[[nodiscard]] ListRows CollectPrinters();

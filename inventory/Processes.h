@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 #include "inventory/ProcessMatch.h"
 
 // The processes of one snapshot, in its order.
@@ -16,7 +16,7 @@ std::vector<ProcessEntry> RunningProcesses();
 // One row per process, in snapshot order: executable name; the full path from
 // FindProcessModulePath ("-" when none); CompanyName; FileDescription (from the
 // "040904E4" table of the executable's version resource, read once per file).
-ListRows CollectProcesses();
+[[nodiscard]] ListRows CollectProcesses();
 
 // The full path of the first module of the process whose path contains
 // ExeName (compared in upper case), or "-" when its modules cannot be listed.
@@ -24,7 +24,7 @@ std::string FindProcessModulePath(const std::string& exeName, DWORD processId);
 
 // Ends every running instance of the executable Name (exit code 0). True when
 // at least one was found and all of them could be ended.
-bool I_TerminateProcessByName(const std::string& name);
+[[nodiscard]] bool I_TerminateProcessByName(const std::string& name);
 
 // Asks the shell for the properties sheet of FileName; true when it accepted.
 // Shows nothing itself, also when the shell refuses.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ListRow.h"
+#include "tools/ListRow.h"
 
 struct ShortcutInfo {
     std::string target;
@@ -22,10 +22,10 @@ ShortcutInfo ReadShortcutInfo(const std::string& fileName);
 // One row per file of Folder, in the order the search gives: file name,
 // target, arguments, description. Folders and names beginning with "." are
 // left out; every other file is listed, hidden and system files too.
-ListRows CollectShortcutFolder(const std::string& folder);
+[[nodiscard]] ListRows CollectShortcutFolder(const std::string& folder);
 
 // The same for the Startup folder.
-ListRows CollectStartupFolder();
+[[nodiscard]] ListRows CollectStartupFolder();
 
 // The path of the Startup folder entry Name, the folder looked up afresh.
 std::string StartupFilePath(const std::string& name);

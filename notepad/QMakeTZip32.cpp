@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "tools/TextUtils.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Application.h"
-#include "app/Splash1.h"
+#include "platform/Application.h"
 #include "dialogs/InputBox.h"
 #include "notepad/ZipDlls.h"
 #include "platform/Gui.h"
+#include "platform/QuietErrorMode.h"
 #include "platform/UniqueHandle.h"
 #include "tools/MessageDlg.h"
 
@@ -89,22 +89,11 @@ std::string driveRoot(const std::string& path)
     return full;
 }
 
-class QuietErrors {
-public:
-    QuietErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-    ~QuietErrors() { SetErrorMode(previous_); }
-
-private:
-    UINT previous_;
-};
-
 // The disk number of a disk of a multi-disk set in the drive of path, or -1.
 int multiDiskNumber(const std::string& path)
 {
     const std::string root = driveRoot(path);
-    QuietErrors quiet;
+    const QuietErrorMode quiet;
     if (GetDriveTypeA(root.c_str()) != DRIVE_REMOVABLE) return -1;
     char label[MAX_PATH + 1] = {};
     if (!GetVolumeInformationA(root.c_str(), label, sizeof label, nullptr, nullptr, nullptr, nullptr, 0)) return -1;
@@ -156,7 +145,7 @@ LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 void CheckZipDrive(const std::string& path)
 {
     const std::string root = driveRoot(path);
-    QuietErrors quiet;
+    const QuietErrorMode quiet;
     if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0))
         throw ZipException("Unable to access the selected drive!");
 }

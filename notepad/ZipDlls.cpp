@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "notepad/Zip.h"
+#include "platform/QuietErrorMode.h"
+#include "platform/UiHandles.h"
 
 namespace {
 
@@ -10,11 +12,11 @@ struct Library {
     const char* fileName;
     const char* execName;
     const char* versionName;
-    HMODULE module = nullptr;
+    UniqueModule module;
 };
 
-Library g_zip{"ZipDll.dll", "ZipDllExec", "GetZipDllVersion"};
-Library g_unz{"UnzDll.dll", "UnzDllExec", "GetUnzDllVersion"};
+Library g_zip{"ZipDll.dll", "ZipDllExec", "GetZipDllVersion", {}};
+Library g_unz{"UnzDll.dll", "UnzDllExec", "GetUnzDllVersion", {}};
 ZipDllFunctions g_zipFunctions;
 UnzDllFunctions g_unzFunctions;
 
@@ -30,31 +32,24 @@ void load(Library& library, Functions& functions, const std::string& dllDir)
 {
     if (library.module) return;
     const std::string path = dllDir.empty() ? std::string(library.fileName) : dllDir + "\\" + library.fileName;
-    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(path.c_str());
-    SetErrorMode(previousMode);
+    UniqueModule module;
+    {
+        const QuietErrorMode quiet;
+        module.reset(LoadLibraryA(path.c_str()));
+    }
     const std::string loadError = "Unable to load \"" + std::string(library.fileName) + "\".";
     if (!module) throw ZipException(loadError);
     Functions found;
-    found.exec = procAddress<decltype(found.exec)>(module, library.execName);
-    found.version = procAddress<decltype(found.version)>(module, library.versionName);
-    if (!found.exec || !found.version) {
-        FreeLibrary(module);
-        throw ZipException(loadError);
-    }
-    if (found.version() < zipdll::kRequiredVersion) {
-        FreeLibrary(module);
+    found.exec = procAddress<decltype(found.exec)>(module.get(), library.execName);
+    found.version = procAddress<decltype(found.version)>(module.get(), library.versionName);
+    if (!found.exec || !found.version) throw ZipException(loadError);
+    if (found.version() < zipdll::kRequiredVersion)
         throw ZipException("Error - invalid version of ZipDll.dll or UnzDll.dll");
-    }
-    library.module = module;
+    library.module = std::move(module);
     functions = found;
 }
 
-void unload(Library& library)
-{
-    if (library.module) FreeLibrary(library.module);
-    library.module = nullptr;
-}
+void unload(Library& library) { library.module.reset(); }
 
 } // namespace
 
@@ -70,8 +65,8 @@ const UnzDllFunctions& LoadUnzDll(const std::string& dllDir)
     return g_unzFunctions;
 }
 
-bool ZipDllLoaded() { return g_zip.module != nullptr; }
-bool UnzDllLoaded() { return g_unz.module != nullptr; }
+bool ZipDllLoaded() { return static_cast<bool>(g_zip.module); }
+bool UnzDllLoaded() { return static_cast<bool>(g_unz.module); }
 
 void UnloadZipDlls()
 {

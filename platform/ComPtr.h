@@ -9,7 +9,7 @@
 
 // Joins the thread to a single-threaded apartment while it lives. A thread that
 // already is in an apartment stays in it; only a successful join is undone.
-class ComApartment {
+class [[nodiscard]] ComApartment {
 public:
     ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
     ComApartment(const ComApartment&) = delete;

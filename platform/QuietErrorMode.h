@@ -1,12 +1,13 @@
-// Suppresses the system's critical-error boxes (no disk, drive not ready) for
-// the lifetime of the object; the previous error mode comes back afterwards.
+// Suppresses the system's error boxes (no disk, drive not ready, a library or
+// file that cannot be opened) for the lifetime of the object; the previous
+// error mode comes back afterwards. The program's one error-mode guard.
 #pragma once
 
 #include <windows.h>
 
-class QuietErrorMode {
+class [[nodiscard]] QuietErrorMode {
 public:
-    QuietErrorMode() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    QuietErrorMode() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
     QuietErrorMode(const QuietErrorMode&) = delete;
     QuietErrorMode& operator=(const QuietErrorMode&) = delete;
     ~QuietErrorMode() { SetErrorMode(previous_); }

@@ -29,7 +29,7 @@ public:
 
     // Opens Path under Root without creating it; a leading or trailing backslash
     // is ignored. The key is empty when the open fails (see lastError()).
-    static RegKey open(HKEY root, std::string_view path, REGSAM access);
+    [[nodiscard]] static RegKey open(HKEY root, std::string_view path, REGSAM access);
 
     bool isOpen() const { return key_ != nullptr; }
     HKEY get() const { return key_; }

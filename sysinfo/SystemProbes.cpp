@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "platform/RegKey.h"
 #include "sysinfo/ProbeTexts.h"
 

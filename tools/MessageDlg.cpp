@@ -1,6 +1,6 @@
 #include "tools/MessageDlg.h"
 
-#include "app/Application.h"
+#include "platform/Application.h"
 
 #include <utility>
 

@@ -35,7 +35,7 @@ std::string ApplicationErrorText(std::string_view message);
 
 // Replaces the real boxes while it lives; the responder returns the button pressed.
 using MessageResponder = std::function<int(const MessageRequest&)>;
-class ScopedMessageResponder {
+class [[nodiscard]] ScopedMessageResponder {
 public:
     explicit ScopedMessageResponder(MessageResponder responder);
     ScopedMessageResponder(const ScopedMessageResponder&) = delete;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
 #include "platform/QuietErrorMode.h"

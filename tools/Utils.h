@@ -29,7 +29,7 @@ bool I_DirHasLongFileNames(const std::string& mask, int maxLength, bool recurse,
 bool I_DirHasFileInUse(const std::string& mask, bool recurse, bool showMessage);
 // Throws AppError("Not a valid Drive ID") for a character that is not a drive letter.
 bool I_DriveReady(char drive, bool showMessage);
-bool I_DeleteFile(const std::string& fileName, bool confirm, bool showError);
+[[nodiscard]] bool I_DeleteFile(const std::string& fileName, bool confirm, bool showError);
 
 bool I_ExecuteFile(const std::string& fileName, const std::string& parameters, const std::string& folder,
                    int showCommand, bool confirm);

@@ -215,6 +215,14 @@ void ProgramUnderTest::clickTab(int index)
     const LPARAM at = point((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     PostMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(tabs, WM_LBUTTONUP, 0, at);
+    // A sent message overtakes posted ones, so sync() alone may return before the
+    // click is handled: wait (a while) for the tab to change as well.
+    const DWORD start = GetTickCount();
+    do {
+        sync();
+        if (currentTab() == index) break;
+        Sleep(20);
+    } while (GetTickCount() - start < 5000);
     sync();
 }
 

@@ -1,6 +1,9 @@
 // The real program as its user meets it: the window, its pages and the bottom bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/support/Fixtures.h"
@@ -44,39 +47,59 @@ RECT childRect(HWND parent, HWND child)
     return bounds;
 }
 
-TEST(MainWindowGui, WindowPagesAndControlsAsTheUserSeesThem)
+// One program for the checks of what the window shows; each concern is a test
+// of its own, so one that fails does not hide the others.
+class MainWindowLook : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { program_ = std::make_unique<ProgramUnderTest>(fixtures::ProgramExe()); }
+    static void TearDownTestSuite() { program_.reset(); }
+    void SetUp() override { ASSERT_TRUE(program_->main()) << "the main window did not open"; }
+
+    static ProgramUnderTest& program() { return *program_; }
+
+private:
+    static inline std::unique_ptr<ProgramUnderTest> program_;
+};
+
+TEST_F(MainWindowLook, CaptionSizeAndFirstFill)
 {
-    ProgramUnderTest program(fixtures::ProgramExe());
-    ASSERT_TRUE(program.main());
-    EXPECT_EQ(program.text(program.main()), "Windows INFO @ Lumora - Release 03/07/2023");
+    EXPECT_EQ(program().text(program().main()), "Windows INFO @ Lumora - Release 03/07/2023");
     RECT client;
-    GetClientRect(program.main(), &client);
+    GetClientRect(program().main(), &client);
     EXPECT_EQ(client.right, 810);
     EXPECT_EQ(client.bottom, 450);
-    EXPECT_EQ(program.fillCount(), 1) << "the window shows after the first fill";
+    EXPECT_EQ(program().fillCount(), 1) << "the window shows after the first fill";
+}
 
-    EXPECT_EQ(program.tabCaptions(), (std::vector<std::string>{"General", "StartUp", "AutoRun", "Processes",
-                                                               "Installed Programs", "Drives", "Printers", "TCP Port",
-                                                               "Tools"}));
-    EXPECT_EQ(program.currentTab(), 0) << "the window opens on General";
+TEST_F(MainWindowLook, TabsInOrderOpeningOnGeneral)
+{
+    EXPECT_EQ(program().tabCaptions(), (std::vector<std::string>{"General", "StartUp", "AutoRun", "Processes",
+                                                                 "Installed Programs", "Drives", "Printers",
+                                                                 "TCP Port", "Tools"}));
+    EXPECT_EQ(program().currentTab(), 0) << "the window opens on General";
+}
 
+TEST_F(MainWindowLook, ListColumnsAndPanels)
+{
     for (const ExpectedList& list : kLists) {
-        const auto columns = program.columns(list.id);
-        ASSERT_EQ(columns.size(), list.columns.size()) << list.id;
-        for (size_t i = 0; i < columns.size(); ++i) {
+        const auto columns = program().columns(list.id);
+        EXPECT_EQ(columns.size(), list.columns.size()) << list.id;
+        for (size_t i = 0; i < std::min(columns.size(), list.columns.size()); ++i) {
             EXPECT_EQ(columns[i].caption, list.columns[i].caption);
             EXPECT_EQ(columns[i].width, list.columns[i].width) << columns[i].caption;
         }
-        HWND panel = program.control(ctl::FirstPanel + list.page);
+        HWND panel = program().control(ctl::FirstPanel + list.page);
         if (list.panel) {
-            EXPECT_EQ(program.text(panel), list.panel);
+            EXPECT_EQ(program().text(panel), list.panel);
         } else {
             EXPECT_EQ(panel, nullptr) << list.id;
         }
     }
+}
 
-    // The bottom bar.
-    EXPECT_EQ(program.text(program.control(ctl::Label1)),
+TEST_F(MainWindowLook, BottomBar)
+{
+    EXPECT_EQ(program().text(program().control(ctl::Label1)),
               "IMPORTANT: This program might require to RUN AS ADMINISTRATOR");
     const struct {
         int id;
@@ -84,52 +107,66 @@ TEST(MainWindowGui, WindowPagesAndControlsAsTheUserSeesThem)
         int left;
     } buttons[] = {{ctl::bOptions, "&Options", 544}, {ctl::bRefresh, "Refresh", 632}, {ctl::bExit, "Exit", 720}};
     for (const auto& button : buttons) {
-        HWND control = program.control(button.id);
-        EXPECT_EQ(program.text(control), button.caption);
-        const RECT bounds = childRect(program.main(), control);
+        HWND control = program().control(button.id);
+        EXPECT_EQ(program().text(control), button.caption);
+        const RECT bounds = childRect(program().main(), control);
         EXPECT_EQ(bounds.left, button.left);
         EXPECT_EQ(bounds.top, 416);
         EXPECT_EQ(bounds.right - bounds.left, 81);
         EXPECT_EQ(bounds.bottom - bounds.top, 25);
     }
-    const RECT label = childRect(program.main(), program.control(ctl::Label1));
+    const RECT label = childRect(program().main(), program().control(ctl::Label1));
     EXPECT_EQ(label.left, 8);
     EXPECT_EQ(label.top, 424);
+}
 
-    // Page controls.
-    HWND showPrograms = program.control(ctl::Button1);
-    EXPECT_EQ(program.text(showPrograms), "Show Programs");
+TEST_F(MainWindowLook, ControlsOfTheProcessesTcpPortAndToolsPages)
+{
+    HWND showPrograms = program().control(ctl::Button1);
+    EXPECT_EQ(program().text(showPrograms), "Show Programs");
     const RECT show = childRect(GetParent(showPrograms), showPrograms);
     EXPECT_EQ(show.left, 8);
     EXPECT_EQ(show.top, 8);
     EXPECT_EQ(show.right - show.left, 105);
-    EXPECT_EQ(program.text(program.control(ctl::eTCP_IP)), "192.168.0.1");
-    EXPECT_EQ(program.text(program.control(ctl::eTCP_Port)), "80");
-    EXPECT_EQ(program.text(program.control(ctl::Button4)), "Go");
-    EXPECT_EQ(program.text(program.control(ctl::Button5)), "Test Common Ports");
-    EXPECT_EQ(program.text(program.control(ctl::eInfo)), "...");
-    EXPECT_EQ(program.text(program.control(ctl::Label2)), "Require RUN AS ADMINISTRATOR...");
-    EXPECT_EQ(program.text(program.control(ctl::Button3)), "Scan File in Use");
-    EXPECT_EQ(program.text(program.control(ctl::Button2)), "Scan Long File");
-    EXPECT_EQ(program.text(program.control(ctl::Button6)), "Excel Info");
+    EXPECT_EQ(GetParent(showPrograms), program().control(ctl::FirstPage + 3)) << "on the Processes page";
+    EXPECT_EQ(program().text(program().control(ctl::eTCP_IP)), "192.168.0.1");
+    EXPECT_EQ(program().text(program().control(ctl::eTCP_Port)), "80");
+    EXPECT_EQ(program().text(program().control(ctl::Button4)), "Go");
+    EXPECT_EQ(program().text(program().control(ctl::Button5)), "Test Common Ports");
+    EXPECT_EQ(program().text(program().control(ctl::eInfo)), "...");
+    EXPECT_EQ(GetParent(program().control(ctl::Button4)), program().control(ctl::FirstPage + 7)) << "on TCP Port";
+    EXPECT_EQ(program().text(program().control(ctl::Label2)), "Require RUN AS ADMINISTRATOR...");
+    EXPECT_EQ(program().text(program().control(ctl::Button3)), "Scan File in Use");
+    EXPECT_EQ(program().text(program().control(ctl::Button2)), "Scan Long File");
+    EXPECT_EQ(program().text(program().control(ctl::Button6)), "Excel Info");
+    EXPECT_EQ(GetParent(program().control(ctl::Button6)), program().control(ctl::FirstPage + 8)) << "on Tools";
     const char* links[] = {"Taskmgr.exe", "Control.exe (System Settings)", "Control.exe (Control Panel)",
                            "Resmon.exe",  "netplwiz.exe",                  "compmgmt.msc",
                            "gpedit.msc",  "secpol.msc",                    "wf.msc",
                            "msconfig.exe"};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(program.text(program.control(ctl::StaticText1 + i)), links[i]);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(program().text(program().control(ctl::StaticText1 + i)), links[i]);
+}
 
+TEST_F(MainWindowLook, EachTabShowsItsPageAlone)
+{
     // Each page as the user opens it, with a picture of it.
     const char* names[] = {"general", "startup", "autorun", "processes", "installed", "drives", "printers", "tcp",
                            "tools"};
     for (int page = 8; page >= 0; --page) {
-        program.clickTab(page);
-        EXPECT_EQ(program.currentTab(), page);
+        program().clickTab(page);
+        EXPECT_EQ(program().currentTab(), page);
         for (int other = 0; other < 9; ++other)
-            EXPECT_EQ(IsWindowVisible(program.control(ctl::FirstPage + other)) != FALSE, other == page)
+            EXPECT_EQ(IsWindowVisible(program().control(ctl::FirstPage + other)) != FALSE, other == page)
                 << "page " << other << " with tab " << page;
-        program.screenshot(std::string("page-") + std::to_string(page + 1) + "-" + names[page]);
+        program().screenshot(std::string("page-") + std::to_string(page + 1) + "-" + names[page]);
     }
-    EXPECT_EQ(program.close(), 0) << "the close box ends the program with exit code 0";
+}
+
+TEST(MainWindowGui, CloseBoxEndsTheProgramWithExitCodeZero)
+{
+    ProgramUnderTest program(fixtures::ProgramExe());
+    ASSERT_TRUE(program.main());
+    EXPECT_EQ(program.close(), 0);
 }
 
 TEST(MainWindowGui, ExitEndsTheProgram)
@@ -142,7 +179,8 @@ TEST(MainWindowGui, ExitEndsTheProgram)
 
 TEST(MainWindowGui, RefreshRefillsWithoutDuplicates)
 {
-    fixtures::RegDelete(fixtures::UninstallKey() + "\\WinInfoTest.Refresh");
+    const fixtures::ScopedRegKey first(fixtures::UninstallKey() + "\\WinInfoTest.Refresh");
+    const fixtures::ScopedRegKey second(fixtures::UninstallKey() + "\\WinInfoTest.Refresh2");
     fixtures::RegImport("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest."
                         "Refresh]\r\n\"DisplayName\"=\"Refresh Test\"\r\n\"UninstallString\"=\"r.exe\"\r\n");
     ProgramUnderTest program(fixtures::ProgramExe());
@@ -163,8 +201,6 @@ TEST(MainWindowGui, RefreshRefillsWithoutDuplicates)
     program.clickButton(ctl::bRefresh);
     ASSERT_TRUE(program.waitForFillCount(4));
     EXPECT_EQ(program.rows(ctl::ListView_InstalledPrograms).size(), before.size() + 1);
-    fixtures::RegDelete(fixtures::UninstallKey() + "\\WinInfoTest.Refresh");
-    fixtures::RegDelete(fixtures::UninstallKey() + "\\WinInfoTest.Refresh2");
 }
 
 } // namespace

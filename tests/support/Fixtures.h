@@ -49,6 +49,21 @@ void RegImport(const std::string& body);
 void RegDelete(const std::string& key);
 bool RegKeyExists(HKEY root, const std::string& path);
 
+// A registry key tree of the test's own (as reg.exe names it): gone when the
+// object is made, so no leftover of an earlier run counts, and gone again when
+// it goes, whatever assertion failed in between.
+class [[nodiscard]] ScopedRegKey {
+public:
+    explicit ScopedRegKey(std::string key) : key_(std::move(key)) { RegDelete(key_); }
+    ScopedRegKey(const ScopedRegKey&) = delete;
+    ScopedRegKey& operator=(const ScopedRegKey&) = delete;
+    ~ScopedRegKey() { RegDelete(key_); }
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
 // Keeps the named values of a key as they were: on destruction each comes back
 // with its type and data, or goes when it did not exist; a key that did not
 // exist is removed again. clear() deletes the values for a test to start from none.

@@ -6,6 +6,13 @@
 #include <commctrl.h>
 
 #include "app/MsWinInfo.h"
+#include "app/pages/AutoRunPage.h"
+#include "app/pages/DrivesPage.h"
+#include "app/pages/GeneralPage.h"
+#include "app/pages/InstalledProgramsPage.h"
+#include "app/pages/PrintersPage.h"
+#include "app/pages/ProcessesPage.h"
+#include "app/pages/StartUpPage.h"
 #include "tests/support/Boxes.h"
 
 namespace {
@@ -14,42 +21,42 @@ void select(ListPage& list, int row) { ListView_SetItemState(list.handle(), row,
 
 TEST(InventoryPages, TheProgramsCollectorsIncludeTheThreePages)
 {
-    const Collectors collectors = Collectors::Default();
-    EXPECT_TRUE(collectors.autoRun);
-    EXPECT_TRUE(collectors.startup);
-    EXPECT_TRUE(collectors.processes);
+    Collectors collectors = Collectors::Default();
+    EXPECT_TRUE(collectors.of<AutoRunPage>());
+    EXPECT_TRUE(collectors.of<StartUpPage>());
+    EXPECT_TRUE(collectors.of<ProcessesPage>());
 }
 
 TEST(InventoryPages, ShowProgramsAloneFillsTheProcessesPage)
 {
     int calls = 0;
     Collectors collectors;
-    collectors.processes = [&] {
+    collectors.of<ProcessesPage>() = RowsCollector([&] {
         ++calls;
         return ListRows{{"b.exe", "C:\\b.exe", "", ""}, {"a.exe", "-", "", ""}};
-    };
+    });
     TfMsWinInfo form(collectors);
     form.FillAllPages();
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(form.ListView_RunningProcess.rows().empty());
-    form.Button1Click();
-    form.Button1Click();
+    EXPECT_TRUE(form.list<ProcessesPage>().rows().empty());
+    form.page<ProcessesPage>().Button1Click();
+    form.page<ProcessesPage>().Button1Click();
     EXPECT_EQ(calls, 2);
-    ASSERT_EQ(form.ListView_RunningProcess.rows().size(), 2u) << "each press replaces the rows";
-    EXPECT_EQ(form.ListView_RunningProcess.rows()[0].caption, "b.exe") << "snapshot order, not sorted";
+    ASSERT_EQ(form.list<ProcessesPage>().rows().size(), 2u) << "each press replaces the rows";
+    EXPECT_EQ(form.list<ProcessesPage>().rows()[0].caption, "b.exe") << "snapshot order, not sorted";
     form.FillAllPages();
-    EXPECT_EQ(form.ListView_RunningProcess.rows().size(), 2u);
+    EXPECT_EQ(form.list<ProcessesPage>().rows().size(), 2u);
 }
 
 TEST(InventoryPages, EndingAProcessThatIsGoneReportsAndRefreshesNothing)
 {
     Collectors collectors;
-    collectors.processes = [] { return ListRows{{"wininfo-no-such-program.exe", "-", "", ""}}; };
+    collectors.of<ProcessesPage>() = RowsCollector([] { return ListRows{{"wininfo-no-such-program.exe", "-", "", ""}}; });
     TfMsWinInfo form(collectors);
-    form.Button1Click();
-    select(form.ListView_RunningProcess, 0);
+    form.page<ProcessesPage>().Button1Click();
+    select(form.list<ProcessesPage>(), 0);
     BoxRecorder boxes({IDYES});
-    form.RemovefromMemory1Click();
+    form.page<ProcessesPage>().RemovefromMemory1Click();
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Remove wininfo-no-such-program.exe ?",
                                                        "Error Remove wininfo-no-such-program.exe"}));
     EXPECT_EQ(boxes.boxes()[1].caption, "Error");
@@ -59,12 +66,12 @@ TEST(InventoryPages, EndingAProcessThatIsGoneReportsAndRefreshesNothing)
 TEST(InventoryPages, AutoRunRemovalOutsideTheListedKeysShowsNothingAndRefreshes)
 {
     Collectors collectors;
-    collectors.autoRun = [] { return ListRows{{"Entry", "e.exe", "Software\\Elsewhere", "2"}}; };
+    collectors.of<AutoRunPage>() = RowsCollector([] { return ListRows{{"Entry", "e.exe", "Software\\Elsewhere", "2"}}; });
     TfMsWinInfo form(collectors);
     form.FillAllPages();
-    select(form.ListView_AutoRun, 0);
+    select(form.list<AutoRunPage>(), 0);
     BoxRecorder boxes({IDYES});
-    form.AutoRunUninstallProgramClick();
+    form.page<AutoRunPage>().AutoRunUninstallProgramClick();
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"REMOVE Entry ?"}));
     EXPECT_EQ(boxes.boxes()[0].caption, "Confirm");
     EXPECT_EQ(form.fillCount(), 2);
@@ -74,11 +81,11 @@ TEST(InventoryPages, EveryRowActionAsksForASelectionFirst)
 {
     TfMsWinInfo form(Collectors{});
     BoxRecorder boxes;
-    form.AutoRunUninstallProgramClick();
-    form.RemovefromMemory1Click();
-    form.Properties1Click();
-    form.WindowsStartupUninstallProgramClick();
-    form.ShortCutProperties1Click();
+    form.page<AutoRunPage>().AutoRunUninstallProgramClick();
+    form.page<ProcessesPage>().RemovefromMemory1Click();
+    form.page<ProcessesPage>().Properties1Click();
+    form.page<StartUpPage>().WindowsStartupUninstallProgramClick();
+    form.page<StartUpPage>().ShortCutProperties1Click();
     EXPECT_EQ(boxes.texts(), std::vector<std::string>(5, "Please Select an Item !"));
     for (const MessageRequest& box : boxes.boxes()) EXPECT_EQ(box.caption, "Error");
     EXPECT_EQ(form.fillCount(), 0);

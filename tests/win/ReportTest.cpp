@@ -5,8 +5,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "app/MsWinInfo.h"
+#include "app/pages/AutoRunPage.h"
+#include "app/pages/DrivesPage.h"
+#include "app/pages/GeneralPage.h"
+#include "app/pages/InstalledProgramsPage.h"
+#include "app/pages/PrintersPage.h"
+#include "app/pages/ProcessesPage.h"
+#include "app/pages/StartUpPage.h"
 #include "app/ReportFile.h"
 #include "platform/FindFile.h"
 #include "platform/ReplacingFile.h"
@@ -90,15 +97,15 @@ TEST(ReplacingFile, TargetsThatCannotBeWrittenAreRefusedUntouched)
 Collectors fixtureCollectors()
 {
     Collectors collectors;
-    collectors.general = [] { return ListRows{{"Processor", "Test CPU, 2 cores", "", ""}, {"Memory", "1,024 MB", "", ""}}; };
-    collectors.installedPrograms = [] {
-        return ListRows{{"beta", "2.0", "b.exe /x", "B"}, {"Alpha", "1.0", "a.exe", "A"}, {"alpha", "", "", "a"}};
-    };
-    collectors.autoRun = [] { return ListRows{{"Zeta", "z.exe", "Software\\Run", "1"}, {"Mid", "", ".Default", "3"}}; };
-    collectors.drives = [] { return ListRows{{"C:\\", "Fixed", "1-2", "9 MB (1 MB)"}}; };
-    collectors.printers = [] { return ListRows{}; };
-    collectors.startup = [] { return ListRows{{"z.lnk", "z.exe", "", ""}, {"a.lnk", "a.exe", "/s", "A"}}; };
-    collectors.processes = [] { return ListRows{{"b.exe", "C:\\b.exe", "", ""}, {"a.exe", "C:\\a.exe", "", ""}}; };
+    const auto rows = [](ListRows fixed) { return RowsCollector([fixed] { return fixed; }); };
+    collectors.of<GeneralPage>() = rows({{"Processor", "Test CPU, 2 cores", "", ""}, {"Memory", "1,024 MB", "", ""}});
+    collectors.of<InstalledProgramsPage>() =
+        rows({{"beta", "2.0", "b.exe /x", "B"}, {"Alpha", "1.0", "a.exe", "A"}, {"alpha", "", "", "a"}});
+    collectors.of<AutoRunPage>() = rows({{"Zeta", "z.exe", "Software\\Run", "1"}, {"Mid", "", ".Default", "3"}});
+    collectors.of<DrivesPage>() = rows({{"C:\\", "Fixed", "1-2", "9 MB (1 MB)"}});
+    collectors.of<PrintersPage>() = rows({});
+    collectors.of<StartUpPage>() = rows({{"z.lnk", "z.exe", "", ""}, {"a.lnk", "a.exe", "/s", "A"}});
+    collectors.of<ProcessesPage>() = rows({{"b.exe", "C:\\b.exe", "", ""}, {"a.exe", "C:\\a.exe", "", ""}});
     return collectors;
 }
 
@@ -111,7 +118,7 @@ TEST(WriteReport, TheScriptReportHasTheWindowsSectionsAndRows)
 {
     TfMsWinInfo form(fixtureCollectors());
     form.FillAllPages();
-    form.FillProcesses();
+    form.FillPage(form.page<ProcessesPage>());
     const std::vector<ReportSection> shown = form.reportSections();
     const std::vector<ReportSection> collected = CollectReportSections(fixtureCollectors());
     EXPECT_EQ(sectionsText(collected), sectionsText(shown));

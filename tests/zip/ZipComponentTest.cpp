@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "WinTestUtil.h"
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "dialogs/InputBox.h"
 #include "notepad/QMakeTZip32.h"
 #include "notepad/Zip.h"

@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "platform/Application.h"
 
 const char* const kApplicationTitle = "Windows INFO @ Lumora";
 
@@ -40,3 +40,16 @@ BusyCursor::~BusyCursor()
 }
 
 bool BusyCursor::active() { return g_busyDepth > 0; }
+
+void ProcessPendingMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}

@@ -1,0 +1,21 @@
+// The General page: one row per fact about the machine.
+#include "app/pages/GeneralPage.h"
+
+#include "app/ControlIds.h"
+#include "app/res/resource.h"
+
+const PageEntry& GeneralPage::Entry()
+{
+    static const PageEntry entry{
+        .caption = "General",
+        .icon = IDI_TAB_GENERAL,
+        .listId = ctl::ListView_WinInfo,
+        .listTop = 0,
+        .columns = {{"Description", 130}, {"Information", 600}},
+        .fillStep = 1,
+        // The collector of the machine's facts plugs in here.
+        .collector = {},
+        .create = MakePage<GeneralPage>,
+    };
+    return entry;
+}

@@ -1,0 +1,18 @@
+#include "app/pages/Page.h"
+
+#include "app/MsWinInfo.h"
+#include "tools/MessageDlg.h"
+
+HWND Page::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
+                      int id, HFONT font, DWORD exStyle)
+{
+    return form_.addControl(window_, className, text, style, x, y, width, height, id, font ? font : form_.font(),
+                            exStyle);
+}
+
+const ListRow* Page::selectedOrAsk() const
+{
+    const ListRow* row = list_.selectedRow();
+    if (!row) MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok);
+    return row;
+}

@@ -1,0 +1,121 @@
+// The Tools page: scan buttons, "Excel Info" and ten links to the system's
+// administration tools, each with its hint.
+#include "app/pages/ToolsPage.h"
+
+#include <commctrl.h>
+
+#include "app/ControlIds.h"
+#include "app/MsWinInfo.h"
+#include "app/res/resource.h"
+#include "tools/Regional.h"
+
+namespace {
+
+struct ToolLink {
+    const char* caption;
+    const char* hint;
+};
+
+const ToolLink kToolLinks[10] = {
+    {"Taskmgr.exe", "Task Manager"},
+    {"Control.exe (System Settings)", "System settings"},
+    {"Control.exe (Control Panel)", "Control Panel"},
+    {"Resmon.exe", "Resource Monitor"},
+    {"netplwiz.exe", "User Accounts"},
+    {"compmgmt.msc", "Computer Management"},
+    {"gpedit.msc", "Local Group Policy Editor"},
+    {"secpol.msc", "Local Security Policy"},
+    {"wf.msc", "Windows Firewall with Advanced Security"},
+    {"msconfig.exe", "System Configuration"},
+};
+
+bool isLink(HWND control)
+{
+    const int id = GetDlgCtrlID(control);
+    return id >= ctl::StaticText1 && id < ctl::StaticText1 + 10;
+}
+
+} // namespace
+
+const PageEntry& ToolsPage::Entry()
+{
+    static const PageEntry entry{
+        .caption = "Tools",
+        .icon = IDI_TAB_TOOLS,
+        .create = MakePage<ToolsPage>,
+    };
+    return entry;
+}
+
+void ToolsPage::createControls()
+{
+    Label2 = addControl("STATIC", "Require RUN AS ADMINISTRATOR...", SS_LEFT, 16, 16, 300, 16, ctl::Label2,
+                        form().boldFont());
+    addControl("BUTTON", "Scan File in Use", WS_TABSTOP | BS_PUSHBUTTON, 16, 48, 137, 25, ctl::Button3);
+    addControl("BUTTON", "Scan Long File", WS_TABSTOP | BS_PUSHBUTTON, 16, 80, 137, 25, ctl::Button2);
+    addControl("BUTTON", "Excel Info", WS_TABSTOP | BS_PUSHBUTTON, 16, 112, 137, 25, ctl::Button6);
+    // The hint window belongs to the main window and goes with it.
+    HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                   form().handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, ProgramFormatSettings().hintPauseMs);
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, ProgramFormatSettings().hintHidePauseMs);
+    for (int i = 0; i < 10; ++i) {
+        const int column = i / 5;
+        const int row = i % 5;
+        HWND link = addControl("STATIC", kToolLinks[i].caption, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 200 + column * 220,
+                               48 + row * 24, 200, 16, ctl::StaticText1 + i, form().linkFont());
+        TTTOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(link);
+        tool.lpszText = const_cast<char*>(kToolLinks[i].hint);
+        SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+bool ToolsPage::onCommand(int id)
+{
+    using Handler = void (ToolsPage::*)();
+    static constexpr Handler kLinkHandlers[10] = {
+        &ToolsPage::StaticText1Click, &ToolsPage::StaticText2Click, &ToolsPage::StaticText3Click,
+        &ToolsPage::StaticText4Click, &ToolsPage::StaticText5Click, &ToolsPage::StaticText6Click,
+        &ToolsPage::StaticText7Click, &ToolsPage::StaticText8Click, &ToolsPage::StaticText9Click,
+        &ToolsPage::StaticText10Click,
+    };
+    if (id >= ctl::StaticText1 && id < ctl::StaticText1 + 10) {
+        (this->*kLinkHandlers[id - ctl::StaticText1])();
+        return true;
+    }
+    switch (id) {
+    case ctl::Button2: Button2Click(); return true;
+    case ctl::Button3: Button3Click(); return true;
+    case ctl::Button6: Button6Click(); return true;
+    default: return false;
+    }
+}
+
+std::optional<COLORREF> ToolsPage::textColorOf(HWND control) const
+{
+    if (control == Label2) return RGB(255, 0, 0);
+    if (isLink(control)) return RGB(0, 0, 255);
+    return std::nullopt;
+}
+
+HCURSOR ToolsPage::cursorOver(HWND control) const { return isLink(control) ? LoadCursor(nullptr, IDC_HAND) : nullptr; }
+
+// The scans, the spreadsheet query and the tool links come with the Tools page's
+// actions; until then the controls do nothing.
+void ToolsPage::Button2Click() {}
+void ToolsPage::Button3Click() {}
+void ToolsPage::Button6Click() {}
+void ToolsPage::StaticText1Click() {}
+void ToolsPage::StaticText2Click() {}
+void ToolsPage::StaticText3Click() {}
+void ToolsPage::StaticText4Click() {}
+void ToolsPage::StaticText5Click() {}
+void ToolsPage::StaticText6Click() {}
+void ToolsPage::StaticText7Click() {}
+void ToolsPage::StaticText8Click() {}
+void ToolsPage::StaticText9Click() {}
+void ToolsPage::StaticText10Click() {}
