@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "about/AboutBox.h"
 #include "app/Application.h"
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
@@ -425,10 +426,7 @@ void TfMsWinInfo::bOptionsClick()
     TrackPopupMenu(PopupMenu1, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
 }
 
-void TfMsWinInfo::About1Click()
-{
-    // The About box comes with its own window; until then the item does nothing.
-}
+void TfMsWinInfo::About1Click() { ShowAboutBox(""); }
 
 void TfMsWinInfo::FillProcesses()
 {
@@ -533,7 +531,12 @@ void TfMsWinInfo::onCommand(int id)
     case ctl::Properties1: Properties1Click(); break;
     case ctl::WindowsStartupUninstallProgram: WindowsStartupUninstallProgramClick(); break;
     case ctl::ShortCutProperties1: ShortCutProperties1Click(); break;
-    default: break; // controls whose actions come later
+    case ctl::Button6: toolsActions_.Button6Click(); break;
+    case ctl::Button3: toolsActions_.Button3Click(); break;
+    case ctl::Button2: toolsActions_.Button2Click(); break;
+    default:
+        if (id >= ctl::StaticText1 && id < ctl::StaticText1 + 10) toolsActions_.StaticTextClick(id - ctl::StaticText1);
+        break;
     }
 }
 

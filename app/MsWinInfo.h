@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/ListPage.h"
+#include "app/ToolsActions.h"
 #include "platform/Gui.h"
 
 // The collectors of the pages. FillAllPages runs all but the last, in this
@@ -120,6 +121,8 @@ private:
     HMENU PopupProcesses = nullptr;
     HMENU PopupInstalledPrograms = nullptr;
     HMENU PopupMenu1 = nullptr;
+
+    ToolsActions toolsActions_;
 
     int activePage_ = 0;
     int modalResult_ = 0;
