@@ -88,8 +88,23 @@ void chooseFolder(ProgramUnderTest& program, const std::string& folder, const ch
     const gui::MessageBoxInfo browser = program.waitForMessageBox("Browse for Folder");
     ASSERT_TRUE(browser.window) << "no folder browser";
     RemoteText path(program.processId(), folder);
-    SendMessageA(browser.window, BFFM_SETSELECTIONA, TRUE, path.address());
-    Sleep(200);
+    // The status line shows the chosen path (shortened inside where it is long).
+    const std::string name = folder.substr(folder.find_last_of('\\') + 1);
+    std::string status;
+    // The tree may still be settling right after it shows: select until the dialog says so.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        program.sync();
+        Sleep(200);
+        SendMessageA(browser.window, BFFM_SETSELECTIONA, TRUE, path.address());
+        program.sync();
+        status = program.text(GetDlgItem(browser.window, 14147));
+        if (status == folder || status.find(name.substr(0, 12)) != std::string::npos) break;
+    }
+    if (status != folder && status.find(name.substr(0, 12)) == std::string::npos) {
+        // Never scan whatever else happens to be selected.
+        program.answer(browser, IDCANCEL);
+        FAIL() << "the folder browser did not take " << folder << "; its status line: " << status;
+    }
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(browser.window, IDOK)));
     if (screenshot) screenshotWindow(browser.window, screenshot);
     program.answer(browser, IDOK);
