@@ -19,7 +19,9 @@ TEST(ToolsLaunchers, CommandsAndParameters)
         const LaunchCommand command = LauncherCommand(i, false);
         EXPECT_EQ(command.program, expected[i].program) << i;
         EXPECT_EQ(command.parameters, expected[i].parameters) << i;
-        if (i != 9) EXPECT_EQ(LauncherCommand(i, true).program, expected[i].program) << i;
+        if (i != 9) {
+            EXPECT_EQ(LauncherCommand(i, true).program, expected[i].program) << i;
+        }
     }
     EXPECT_EQ(LauncherCommand(9, true).program, "C:\\Windows\\SysNative\\msconfig.exe");
     EXPECT_TRUE(LauncherCommand(-1, false).program.empty());
