@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "about/AboutBox.h"
+#include "app/ToolsActions.h"
 #include "dialogs/FoldrDlg.h"
 #include "inventory/FileVersion.h"
 #include "sysinfo/SystemProbes.h"
@@ -248,6 +249,18 @@ TEST(ToolsScans, EachFileInUseIsNamedThenTheFolder)
                                                "Directory in Use !\r\n" + folder.path()};
     EXPECT_EQ(boxes.texts(), expected);
     for (const MessageRequest& box : boxes.boxes()) EXPECT_EQ(box.caption, "Error");
+}
+
+TEST(ExcelInfo, FirstChosenFileAndTheFilter)
+{
+    const char single[] = "C:\\Data\\Book.xls\0";
+    EXPECT_EQ(FirstChosenFile(single), "C:\\Data\\Book.xls");
+    const char several[] = "C:\\Data\0b.xlsx\0a.xls\0";
+    EXPECT_EQ(FirstChosenFile(several), "C:\\Data\\b.xlsx");
+    const char root[] = "C:\\\0b.xlsx\0a.xls\0";
+    EXPECT_EQ(FirstChosenFile(root), "C:\\b.xlsx");
+    EXPECT_EQ(DialogFilter("Excel Files (*.xls,*.xlsx)|*.xls;*.xlsx"),
+              std::string("Excel Files (*.xls,*.xlsx)\0*.xls;*.xlsx\0\0", 41));
 }
 
 TEST(ExcelInfo, NotInstalledIsOneErrorBox)
