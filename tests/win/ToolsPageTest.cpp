@@ -149,6 +149,65 @@ TEST(FolderDialog, OkOnlyForFileSystemFoldersAndTheStatusShowsThePath)
     EXPECT_FALSE(okForVirtual) << "a virtual item cannot be chosen";
 }
 
+int g_customClicks = 0;
+
+LRESULT CALLBACK customOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == 77) ++g_customClicks;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(FolderDialog, CustomButtonIsCopiedAndCarriesItsStateBack)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = customOwnerProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "WinInfoTestCustomOwner";
+    RegisterClassA(&windowClass);
+    HWND owner = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(owner);
+    HWND check = CreateWindowExA(0, "BUTTON", "Include subfolders", WS_CHILD | BS_AUTOCHECKBOX, 10, 10, 150, 20, owner,
+                                 reinterpret_cast<HMENU>(77), GetModuleHandleA(nullptr), nullptr);
+    TempFolder folder("folder-dialog-custom");
+    TFolderDialog dialog;
+    dialog.CustomButton = check;
+    dialog.SetDirectory(folder.path());
+    g_customClicks = 0;
+    std::string copyText;
+    bool copyEnabled = false;
+    {
+        DialogDriver driver([&] {
+            HWND box = waitForDialog("Browse for Folder");
+            if (!box) return;
+            Sleep(300);
+            HWND copy = nullptr;
+            EnumChildWindows(
+                box,
+                [](HWND child, LPARAM found) {
+                    if (GetDlgCtrlID(child) != 0x5000) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = child;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&copy));
+            if (copy) {
+                char text[64] = {};
+                GetWindowTextA(copy, text, sizeof text);
+                copyText = text;
+                copyEnabled = IsWindowEnabled(copy) != FALSE;
+                SendMessageA(copy, BM_CLICK, 0, 0);
+            }
+            press(box, IDCANCEL);
+        });
+        EXPECT_FALSE(dialog.Execute());
+    }
+    EXPECT_EQ(copyText, "Include subfolders");
+    EXPECT_TRUE(copyEnabled) << "enabled with OK on a file-system folder";
+    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED) << "the copy's state comes back";
+    EXPECT_EQ(g_customClicks, 1) << "the click reaches the source's owner";
+    DestroyWindow(owner);
+}
+
 TEST(FolderDialog, MissingPresetLeavesNothingChosen)
 {
     TFolderDialog dialog;
