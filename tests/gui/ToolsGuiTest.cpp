@@ -239,26 +239,23 @@ TEST_F(ToolsGui, CancelledFolderBrowserDoesNothing)
     gui::expectNoBox(program_);
 }
 
+BOOL CALLBACK findVisibleEdit(HWND window, LPARAM found)
+{
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 // Chooses File in the program's open dialog.
 void openFile(ProgramUnderTest& program, const std::string& file)
 {
     const gui::MessageBoxInfo dialog = program.waitForMessageBox("Open");
     ASSERT_TRUE(dialog.window) << "no open dialog";
     // The first visible edit field anywhere in the dialog is the file name.
-    struct Search {
-        HWND edit = nullptr;
-    } search;
-    EnumChildWindows(
-        dialog.window,
-        [](HWND window, LPARAM param) {
-            char className[32] = {};
-            GetClassNameA(window, className, sizeof className);
-            if (lstrcmpiA(className, "Edit") != 0 || !IsWindowVisible(window)) return TRUE;
-            reinterpret_cast<Search*>(param)->edit = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    HWND edit = search.edit;
+    HWND edit = nullptr;
+    EnumChildWindows(dialog.window, findVisibleEdit, reinterpret_cast<LPARAM>(&edit));
     ASSERT_TRUE(edit) << "no file name field";
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
     program.answer(dialog, IDOK);
@@ -318,11 +315,15 @@ TEST_F(ToolsGui, LaunchersStartWhatExistsAndReportWhatDoesNot)
         EXPECT_TRUE(control.waitForOne()) << "Control.exe (Control Panel)";
         gui::expectNoBox(program_);
     }
+    // A 32-bit program on 64-bit Windows reaches the 64-bit msconfig through SysNative.
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
     const struct {
         int index;
         const char* program;
     } missing[] = {{3, "resmon.exe"}, {4, "netplwiz.exe"}, {5, "compmgmt.msc"}, {6, "gpedit.msc"},
-                   {7, "secpol.msc"}, {8, "wf.msc"},       {9, "msconfig.exe"}};
+                   {7, "secpol.msc"}, {8, "wf.msc"},
+                   {9, wow64 ? "C:\\Windows\\SysNative\\msconfig.exe" : "msconfig.exe"}};
     for (const auto& launcher : missing) {
         clickLink(program_, launcher.index);
         const gui::MessageBoxInfo box = program_.waitForMessageBox("Error");

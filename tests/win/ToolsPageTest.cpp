@@ -157,6 +157,13 @@ LRESULT CALLBACK customOwnerProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+BOOL CALLBACK findCustomCopy(HWND child, LPARAM found)
+{
+    if (GetDlgCtrlID(child) != 0x5000) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
 TEST(FolderDialog, CustomButtonIsCopiedAndCarriesItsStateBack)
 {
     WNDCLASSA windowClass{};
@@ -182,14 +189,7 @@ TEST(FolderDialog, CustomButtonIsCopiedAndCarriesItsStateBack)
             if (!box) return;
             Sleep(300);
             HWND copy = nullptr;
-            EnumChildWindows(
-                box,
-                [](HWND child, LPARAM found) {
-                    if (GetDlgCtrlID(child) != 0x5000) return TRUE;
-                    *reinterpret_cast<HWND*>(found) = child;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&copy));
+            EnumChildWindows(box, findCustomCopy, reinterpret_cast<LPARAM>(&copy));
             if (copy) {
                 char text[64] = {};
                 GetWindowTextA(copy, text, sizeof text);
