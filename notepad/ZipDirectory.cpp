@@ -24,6 +24,35 @@ EndRecord parseEnd(const unsigned char* p)
     return end;
 }
 
+// Where the directory ends, and its entry count, size and stored offset: from
+// the Zip64 end record when a locator stands before the end record (other
+// programs write one for archives made from a stream), else from the end record.
+struct Bounds {
+    std::uint64_t end;
+    std::uint64_t entries;
+    std::uint64_t size;
+    std::uint64_t offset;
+};
+
+Bounds directoryBounds(ByteSource& source, const Directory& dir)
+{
+    const auto endPosition = static_cast<std::uint64_t>(dir.endPosition);
+    Bounds bounds{endPosition, dir.end.totalEntries, dir.end.directorySize, dir.end.directoryOffset};
+    unsigned char locator[zipfmt::kZip64LocatorSize];
+    if (endPosition < sizeof locator || !source.readExact(endPosition - sizeof locator, locator, sizeof locator) ||
+        Get32(locator) != zipfmt::kZip64LocatorSignature)
+        return bounds;
+    const std::uint64_t locatorAt = endPosition - sizeof locator;
+    const std::uint64_t candidates[] = {zipfmt::Get64(locator + 8),
+                                        locatorAt - std::min<std::uint64_t>(locatorAt, zipfmt::kZip64EndRecordSize)};
+    unsigned char record[zipfmt::kZip64EndRecordSize];
+    for (const std::uint64_t at : candidates)
+        if (at <= locatorAt && locatorAt - at >= sizeof record && source.readExact(at, record, sizeof record) &&
+            Get32(record) == zipfmt::kZip64EndSignature)
+            return {at, zipfmt::Get64(record + 32), zipfmt::Get64(record + 40), zipfmt::Get64(record + 48)};
+    return bounds;
+}
+
 } // namespace
 
 EndRecord EmptyEndRecord()
@@ -76,17 +105,18 @@ Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk)
         dir.comment.resize(dir.end.commentLength);
         dir.comment.resize(source.readAt(commentStart, dir.comment.data(), dir.comment.size()));
     }
-    if (dir.end.totalEntries == 0) return Status::Ok;
+    const Bounds bounds = directoryBounds(source, dir);
+    if (bounds.entries == 0) return Status::Ok;
 
     std::uint64_t offset;
     if (multiDisk) {
-        offset = dir.end.directoryOffset;
+        offset = bounds.offset;
     } else {
-        if (dir.end.directorySize > static_cast<std::uint64_t>(dir.endPosition)) return Status::BadCentralHeader;
-        offset = static_cast<std::uint64_t>(dir.endPosition) - dir.end.directorySize;
+        if (bounds.size > bounds.end) return Status::BadCentralHeader;
+        offset = bounds.end - bounds.size;
     }
     // Every header read is checked against the file, so a lying count ends in an error, not a huge allocation.
-    for (unsigned i = 0; i < dir.end.totalEntries; ++i) {
+    for (std::uint64_t i = 0; i < bounds.entries; ++i) {
         Entry entry;
         if (!source.readExact(offset, entry.header.data(), kCentralHeaderSize) ||
             Get32(entry.header.data()) != kCentralSignature) {

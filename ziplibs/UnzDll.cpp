@@ -2,10 +2,12 @@
 //
 // Every entry is decrypted and inflated, and its size and CRC checked, so that a
 // wrong password or damaged data is found even when the password's check byte
-// happens to match. Extraction writes only below its base folder.
+// happens to match. Extraction writes only below its base folder, and never
+// through a link or junction that is already there.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -21,17 +23,31 @@ namespace {
 // Attempts the caller gets for a password: the first request says so by its number.
 constexpr int kPasswordAttempts = 3;
 
-bool makeFolders(const std::string& base, const std::string& relative)
+enum class FolderResult { Ok, Link, Failed };
+
+// Creates the folders of relative (up to its last backslash) below base. One
+// that exists must be a plain folder: a link or junction already there would
+// carry the extracted files somewhere else. where: the folder that failed.
+FolderResult makeFolders(const std::string& base, const std::string& relative, std::string& where)
 {
-    std::string path = base;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = relative.find('\\', start);
-        if (slash == std::string::npos) return true;
-        path = base + relative.substr(0, slash);
-        if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-        start = slash + 1;
+    for (std::size_t slash = relative.find('\\'); slash != std::string::npos; slash = relative.find('\\', slash + 1)) {
+        where = base + relative.substr(0, slash);
+        const DWORD attributes = GetFileAttributesA(where.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            if (!CreateDirectoryA(where.c_str(), nullptr)) return FolderResult::Failed;
+        } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            return FolderResult::Link;
+        } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            SetLastError(ERROR_DIRECTORY);
+            return FolderResult::Failed;
+        }
     }
+    return FolderResult::Ok;
+}
+
+std::string linkRefusal(const std::string& shown, const std::string& link)
+{
+    return "\"" + shown + "\": refused, \"" + link + "\" is a link or junction, which extraction never follows.";
 }
 
 class TestJob {
@@ -91,20 +107,27 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
 {
     std::string relative;
     if (!zipfmt::SafeRelativePath(shown, relative))
-        return fail(zipdll::kErrorFormat, "\"" + shown + "\": refused, the name leads outside the extraction folder.");
+        return fail(zipdll::kErrorFormat,
+                    "\"" + shown + "\": refused, the name leads outside the extraction folder or names a device.");
     if (cmd_.namesOnly) {
         const std::size_t slash = relative.find_last_of('\\');
         if (slash != std::string::npos) relative.erase(0, slash + 1);
     }
-    if (!makeFolders(base_, relative))
-        return fail(zipdll::kErrorOutput, "Cannot create the folders of \"" + base_ + relative + "\": " +
-                                              SystemErrorText(GetLastError()) + ".");
-    const std::string target = base_ + relative;
-    if (entry.isFolder()) {
-        if (!CreateDirectoryA(target.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + SystemErrorText(GetLastError()) + ".");
-        return true;
+    // A folder entry is made like the folders of a file's path.
+    if (entry.isFolder()) relative += '\\';
+    std::string where;
+    switch (makeFolders(base_, relative, where)) {
+    case FolderResult::Link: return fail(zipdll::kErrorOutput, linkRefusal(shown, where));
+    case FolderResult::Failed:
+        return fail(zipdll::kErrorOutput,
+                    "Cannot create the folder \"" + where + "\": " + SystemErrorText(GetLastError()) + ".");
+    case FolderResult::Ok: break;
     }
+    if (entry.isFolder()) return true;
+    const std::string target = base_ + relative;
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return fail(zipdll::kErrorOutput, linkRefusal(shown, target));
 
     FILETIME entryTime{}, local{};
     DosDateTimeToFileTime(entry.header.date, entry.header.time, &local);
@@ -122,8 +145,21 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
         if (!overwrite) return true;
     }
 
+    // The data goes to a new file beside the target, which then takes the target's
+    // place: a link standing at the target is replaced, never written through,
+    // and a failed entry leaves an existing file as it was.
+    const std::string folder = target.substr(0, target.find_last_of('\\'));
+    std::string temp(MAX_PATH + 1, '\0');
+    if (!GetTempFileNameA(folder.c_str(), "unz", 0, temp.data()))
+        return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + SystemErrorText(GetLastError()) + ".");
+    temp.resize(std::strlen(temp.c_str()));
+    struct TempFile {
+        const std::string& path;
+        ~TempFile() { DeleteFileA(path.c_str()); }
+    } removeTemp{temp};
+
     WinOutputFile out;
-    if (!out.create(target))
+    if (!out.create(temp, TRUNCATE_EXISTING))
         return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + out.lastError() + ".");
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
         archive_, entry, dataOffset, password_, [&](const unsigned char* data, std::size_t n) { return out.write(data, n); },
@@ -135,9 +171,10 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
         std::string text = shown;
         int number = 0, flag = 0;
         channel_.ask(zipdll::kCrcErrorQuery, number, text, flag);
-        keep = flag == 1 && !channel_.cancelled();
+        keep = flag == 1 && !channel_.cancelled() && closed;
     }
-    if (!keep) DeleteFileA(target.c_str());
+    if (keep && !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return fail(zipdll::kErrorOutput, "Cannot write \"" + target + "\": " + SystemErrorText(GetLastError()) + ".");
     if (result == zipfmt::EntryResult::Cancelled || channel_.cancelled()) return false;
     if (result != zipfmt::EntryResult::Ok)
         return fail(zipdll::kErrorData, "\"" + shown + "\": " + zipfmt::EntryResultText(result) + ".");

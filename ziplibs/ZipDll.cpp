@@ -17,7 +17,6 @@
 #include <random>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/UniqueHandle.h"
@@ -80,6 +79,21 @@ zipfmt::DosTime dosTimeOf(const FILETIME& utc)
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st))
         return zipfmt::MakeDosTime(1980, 1, 1, 0, 0, 0);
     return zipfmt::MakeDosTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+}
+
+// Whether two paths name one file (two spellings, or one file reached by two patterns).
+bool sameFile(const std::string& a, const std::string& b)
+{
+    if (a == b) return true;
+    BY_HANDLE_FILE_INFORMATION info[2]{};
+    const std::string* paths[] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        const UniqueHandle file(CreateFileA(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!file || !GetFileInformationByHandle(file.get(), &info[i])) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
 // Later DOS date and time compare as one 32-bit number.
@@ -210,11 +224,21 @@ bool ArchiveUpdate::collect()
 {
     for (int i = 0; i < cmd_.specCount; ++i)
         if (!collectSpec(cmd_.specs[i])) return false;
-    // One entry per name: the first file pattern that gives it wins.
+    // One entry per name. A file that two patterns both match goes in once, and
+    // so does a folder; two different files would lose one of them: refused.
     std::vector<SourceFile> unique;
-    std::unordered_set<std::string> seen;
-    for (SourceFile& s : sources_)
-        if (seen.insert(nameKey(s.entryName)).second) unique.push_back(std::move(s));
+    std::unordered_map<std::string, std::size_t> byName;
+    for (SourceFile& s : sources_) {
+        const auto [found, isNew] = byName.emplace(nameKey(s.entryName), unique.size());
+        if (isNew) {
+            unique.push_back(std::move(s));
+            continue;
+        }
+        const SourceFile& first = unique[found->second];
+        if ((first.folder && s.folder) || sameFile(first.path, s.path)) continue;
+        return error(zipdll::kErrorInput, "\"" + first.path + "\" and \"" + s.path + "\" would both be stored as \"" +
+                                              s.shownName + "\": nothing was added.");
+    }
     sources_ = std::move(unique);
     for (const SourceFile& s : sources_)
         if (s.size > zipfmt::kMaxEntrySize)
@@ -269,8 +293,9 @@ int ArchiveUpdate::write()
             return error(zipdll::kErrorFormat, "\"" + archive_ + "\" " + why + "."), 0;
     }
     std::vector<bool> keep(oldDir.entries.size(), true);
-    std::unordered_map<std::string, std::size_t> oldByName;
-    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) oldByName.emplace(nameKey(oldDir.entries[i].name), i);
+    // An archive of another program may hold a name twice: a file that replaces it replaces every copy.
+    std::unordered_map<std::string, std::vector<std::size_t>> oldByName;
+    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) oldByName[nameKey(oldDir.entries[i].name)].push_back(i);
     std::vector<SourceFile> jobs;
     for (SourceFile& s : sources_) {
         const zipfmt::DosTime stamp = dosTimeOf(s.lastWrite);
@@ -279,10 +304,10 @@ int ArchiveUpdate::write()
             if (!cmd_.freshen) jobs.push_back(std::move(s));
             continue;
         }
-        const zipfmt::ArchiveEntry& previous = oldDir.entries[existing->second];
+        const zipfmt::ArchiveEntry& previous = oldDir.entries[existing->second.front()];
         const bool newer = dosStamp(stamp) > dosStamp({previous.header.time, previous.header.date});
         if ((cmd_.freshen || cmd_.update) && !newer) continue;
-        keep[existing->second] = false;
+        for (const std::size_t i : existing->second) keep[i] = false;
         jobs.push_back(std::move(s));
     }
     if (jobs.empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "notepad/ZipDirectory.h"
+#include "HostileArchives.h"
 #include "TestData.h"
 
 using namespace zipdir;
@@ -121,6 +122,31 @@ TEST(ZipDirectory, LyingCountsOrSizesGiveTheCentralHeaderError)
     Memory source(bad);
     Directory dir;
     EXPECT_EQ(ReadDirectory(source, dir), Status::BadCentralHeader);
+}
+
+// Other programs put a Zip64 end record and its locator between the directory and
+// the end record: the directory is still found where it is.
+TEST(ZipDirectory, ListsArchivesWithAZip64EndRecord)
+{
+    const std::vector<ziptest::RawMember> members = {{"a.txt", "one"}, {"dir/b.txt", "two"}};
+    const struct {
+        const char* what;
+        ziptest::RawOptions options;
+    } cases[] = {
+        {"values in both records", {.zip64End = true}},
+        {"markers in the end record", {.zip64End = true, .markersInEnd = true}},
+        {"Zip64 fields in the entries", {.zip64End = true, .markersInEnd = true, .zip64Entries = true}},
+        {"behind a stub", {.zip64End = true, .prefix = 200}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> bytes = ziptest::RawArchive(members, c.options);
+        Memory source(bytes);
+        Directory dir;
+        ASSERT_EQ(ReadDirectory(source, dir), Status::Ok) << c.what;
+        ASSERT_EQ(dir.entries.size(), 2u) << c.what;
+        EXPECT_EQ(dir.entries[1].fileName, "dir\\b.txt") << c.what;
+        EXPECT_EQ(dir.endPosition, static_cast<std::int64_t>(bytes.size() - 22)) << c.what;
+    }
 }
 
 TEST(ZipDirectory, OemFlagFromTheHostSystem)

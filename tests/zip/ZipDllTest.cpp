@@ -2,9 +2,11 @@
 // updates, testing, cancelling, bad input, and extraction that stays in its folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <optional>
 
+#include "HostileArchives.h"
 #include "WinTestUtil.h"
 #include "platform/UniqueHandle.h"
 #include "dialogs/InputBox.h"
@@ -229,19 +231,199 @@ TEST_F(ZipLibraries, DamagedArchivesFailTheTest)
 TEST_F(ZipLibraries, ArchivesOfOtherProgramsPassTheTest)
 {
     const std::string outside = ziptest::ExeDir() + "\\..\\zip_interop\\outside";
-    for (const char* name : {"infozip.zip", "sevenzip.zip", "infozip-plain.zip"}) {
-        SCOPED_TRACE(name);
-        const std::string copy = dir_ + "\\" + name;
-        ASSERT_TRUE(CopyFileA((outside + "\\" + name).c_str(), copy.c_str(), FALSE));
+    const struct {
+        const char* name;
+        int entries;
+        bool encrypted;
+    } cases[] = {
+        {"infozip.zip", 3, true},
+        {"sevenzip.zip", 3, true},
+        {"infozip-plain.zip", 3, false},
+        // Zip64 records: forced, and as Info-ZIP writes them for a stream.
+        {"infozip-zip64.zip", 3, true},
+        {"infozip-stream.zip", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = dir_ + "\\" + c.name;
+        ASSERT_TRUE(CopyFileA((outside + "\\" + c.name).c_str(), copy.c_str(), FALSE));
         TZip zip;
         zip.SetZipFileName(copy);
-        EXPECT_EQ(test(zip, "Out-Side!"), 3);
-        EXPECT_EQ(zip.ErrorCount(), 0);
-        if (std::string(name) != "infozip-plain.zip") {
+        EXPECT_EQ(zip.Directory().entries.size(), static_cast<std::size_t>(c.entries));
+        EXPECT_EQ(test(zip, "Out-Side!"), c.entries);
+        EXPECT_EQ(zip.ErrorCount(), 0) << (zip.Messages().empty() ? "" : zip.Messages().back());
+        if (c.encrypted) {
             EXPECT_EQ(test(zip, "in-side?"), 0);
             EXPECT_GE(zip.ErrorCount(), 1);
         }
     }
+    // Updating such an archive keeps its entries readable.
+    const std::string copy = dir_ + "\\infozip-zip64.zip";
+    ziptest::WriteFile(dir_ + "\\added.txt", "added to a Zip64 archive");
+    TZip zip;
+    zip.SetZipFileName(copy);
+    zip.SetZipPassword("Out-Side!");
+    zip.FileSpecs = {dir_ + "\\added.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    EXPECT_EQ(test(zip, "Out-Side!"), 4);
+    EXPECT_EQ(zip.ErrorCount(), 0);
+}
+
+// Entries that share their data inflate to far more than the archive holds:
+// the libraries refuse such an archive as a whole, for testing, extracting and
+// updating alike, though the component still lists it.
+TEST_F(ZipLibraries, OverlappingEntriesAreRefusedAsABomb)
+{
+    const struct {
+        const char* name;
+        ziptest::Bomb bomb;
+    } cases[] = {
+        {"quoted.zip", ziptest::QuotedOverlapBomb(10, 1 << 20)},
+        {"shared.zip", ziptest::SharedDataBomb(10, 1 << 20)},
+    };
+    ziptest::WriteFile(dir_ + "\\new.txt", "new");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ + "\\" + c.name;
+        const std::string bytes(c.bomb.bytes.begin(), c.bomb.bytes.end());
+        ziptest::WriteFile(path, bytes);
+        const std::string base = dir_ + "\\out_" + c.name;
+        CreateDirectoryA(base.c_str(), nullptr);
+        TZip zip;
+        zip.SetZipFileName(path);
+        EXPECT_EQ(zip.Directory().entries.size(), 10u);
+        EXPECT_EQ(test(zip, ""), 0);
+        EXPECT_TRUE(anyMessageContains(zip, "overlap"));
+        zip.ExtractBaseDir = base;
+        zip.ExtractOptions = 1;
+        EXPECT_EQ(zip.ExtractFiles(), 0);
+        EXPECT_GE(zip.ErrorCount(), 1);
+        EXPECT_TRUE(ziptest::NoFileMatches(base + "\\*.txt"));
+        zip.FileSpecs = {dir_ + "\\new.txt"};
+        EXPECT_EQ(zip.AddFiles(), 0);
+        EXPECT_EQ(ziptest::ReadFile(path), bytes);
+    }
+}
+
+// Windows opens a device for COM1 to COM9 and LPT1 to LPT9 also when the digit
+// is a superscript, and an entry's name reaches the file system in the ANSI code
+// page: the refusal looks at the name as converted.
+TEST_F(ZipLibraries, DeviceNamesAreRefusedAsTheyReachTheFileSystem)
+{
+    const std::vector<ziptest::RawMember> members = {
+        {"fine.txt", "fine"},
+        {"LPT\xFD.txt", "OEM superscript two", 0, 0x0014},
+        {"COM\xC2\xB9.txt", "UTF-8 superscript one", zipfmt::kFlagUtf8},
+        {"com\xC2\xB3", "UTF-8 superscript three", zipfmt::kFlagUtf8},
+        {"\xEF\xBC\xA3\xEF\xBC\xAF\xEF\xBC\xAD\xEF\xBC\x91.log", "full-width COM1", zipfmt::kFlagUtf8},
+        {"sub/Aux.c", "aux"},
+        {"NUL", "nul"},
+    };
+    const zipfmt::Bytes bytes = ziptest::RawArchive(members);
+    const std::string path = dir_ + "\\devices.zip";
+    ziptest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    const std::string base = dir_ + "\\base";
+    CreateDirectoryA(base.c_str(), nullptr);
+    TZip zip;
+    zip.SetZipFileName(path);
+    zip.ExtractBaseDir = base;
+    zip.ExtractOptions = 1;
+    EXPECT_EQ(zip.ExtractFiles(), 0);
+    EXPECT_EQ(zip.ErrorCount(), 6);
+    EXPECT_TRUE(anyMessageContains(zip, "names a device"));
+    EXPECT_EQ(ziptest::ReadFile(base + "\\fine.txt"), "fine");
+    std::vector<std::string> made;
+    WIN32_FIND_DATAA data;
+    if (UniqueFindHandle find(FindFirstFileA((base + "\\*").c_str(), &data)); find) {
+        do {
+            if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0)
+                made.push_back(data.cFileName);
+        } while (FindNextFileA(find.get(), &data));
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"fine.txt"}));
+}
+
+// The extraction folder holds links made outside the program (a Unix link shows
+// as a reparse point to a folder under wine, as a junction does on Windows).
+TEST_F(ZipLibraries, ExtractionNeverFollowsALinkInTheTargetFolder)
+{
+    const std::string links = ziptest::ExeDir() + "\\..\\zip_interop\\outside\\links";
+    const std::string base = links + "\\base", elsewhere = links + "\\elsewhere";
+    ASSERT_NE(GetFileAttributesA((base + "\\escape").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    const zipfmt::Bytes bytes = ziptest::RawArchive({
+        {"escape/evil.txt", "written through the link"},
+        {"escape/deeper/evil2.txt", "written through the link"},
+        {"escape/", ""},
+        {"victim.txt", "replaced"},
+        {"fine.txt", "fine"},
+    });
+    const std::string path = dir_ + "\\links.zip";
+    ziptest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    TZip zip;
+    zip.SetZipFileName(path);
+    zip.ExtractBaseDir = base;
+    zip.ExtractOptions = 1; // overwrite every existing file
+    EXPECT_EQ(zip.ExtractFiles(), 0);
+    EXPECT_GE(zip.ErrorCount(), 3);
+    EXPECT_TRUE(anyMessageContains(zip, "link or junction"));
+    EXPECT_FALSE(ziptest::Exists(elsewhere + "\\evil.txt"));
+    EXPECT_FALSE(ziptest::Exists(elsewhere + "\\deeper"));
+    // The link to a file is either refused or replaced, never written through.
+    EXPECT_EQ(ziptest::ReadFile(elsewhere + "\\victim.txt"), "original\n");
+    EXPECT_EQ(ziptest::ReadFile(base + "\\fine.txt"), "fine");
+    EXPECT_TRUE(ziptest::NoFileMatches(base + "\\unz*.tmp"));
+}
+
+// Two different files that would be stored under one name: the add is refused
+// with both named, and the archive stays as it was. One file reached twice goes in once.
+TEST_F(ZipLibraries, TwoFilesOfOneStoredNameAreRefused)
+{
+    CreateDirectoryA((dir_ + "\\a").c_str(), nullptr);
+    CreateDirectoryA((dir_ + "\\b").c_str(), nullptr);
+    ziptest::WriteFile(dir_ + "\\a\\x.txt", "from a");
+    ziptest::WriteFile(dir_ + "\\b\\x.txt", "from b");
+    ziptest::WriteFile(dir_ + "\\keep.txt", "kept");
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.AddOptions = 0;
+    zip.FileSpecs = {dir_ + "\\keep.txt"};
+    ASSERT_EQ(zip.AddFiles(), 1);
+    const std::string before = ziptest::ReadFile(archive_);
+
+    const std::string cased = ziptest::ExeDir() + "\\..\\zip_interop\\outside\\case";
+    const struct {
+        const char* what;
+        std::vector<std::string> specs;
+        std::string stored;
+    } cases[] = {
+        {"two folders, names only", {dir_ + "\\a\\x.txt", dir_ + "\\b\\x.txt"}, "x.txt"},
+        {"names that differ only in case", {cased + "\\*.txt"}, "report.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zip.AddOptions = 0;
+        zip.FileSpecs = c.specs;
+        EXPECT_EQ(zip.AddFiles(), 0);
+        EXPECT_GE(zip.ErrorCount(), 1);
+        ASSERT_FALSE(zip.Messages().empty());
+        const std::string& message = zip.Messages().back();
+        EXPECT_NE(message.find("would both be stored as"), std::string::npos) << message;
+        const std::string lower = [&] {
+            std::string m = message;
+            for (char& ch : m) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return m;
+        }();
+        EXPECT_NE(lower.find(c.stored), std::string::npos) << message;
+        if (c.specs.size() == 2) {
+            EXPECT_NE(message.find(c.specs[0]), std::string::npos) << message;
+            EXPECT_NE(message.find(c.specs[1]), std::string::npos) << message;
+        }
+        EXPECT_EQ(ziptest::ReadFile(archive_), before);
+    }
+
+    zip.FileSpecs = {dir_ + "\\a\\x.txt", dir_ + "\\A\\X.TXT", dir_ + "\\a\\*.txt"};
+    EXPECT_EQ(zip.AddFiles(), 1);
+    EXPECT_EQ(entryNames(zip), (std::vector<std::string>{"keep.txt", "x.txt"}));
 }
 
 TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "HostileArchives.h"
 #include "TestData.h"
 #include "ziplibs/format/ZipCrypto.h"
 #include "ziplibs/format/ZipReader.h"
@@ -366,6 +367,15 @@ TEST(ZipFormat, ExtractionPathsStayBelowTheBase)
         {"", nullptr},
         {"..", nullptr},
         {"console.txt", "console.txt"},
+        // Windows takes a superscript digit for a device number too (bytes of its Latin code page).
+        {"COM\xB9.txt", nullptr},
+        {"dir/lpt\xB2", nullptr},
+        {"Com\xB3.log.txt", nullptr},
+        {"AUX.tar.gz", nullptr},
+        {"con .txt", nullptr},
+        {"COM10", "COM10"},
+        {"COM\xB9\xB9", "COM\xB9\xB9"},
+        {"LPT\xBD", "LPT\xBD"},
     };
     for (const auto& c : cases) {
         std::string path;
@@ -374,6 +384,94 @@ TEST(ZipFormat, ExtractionPathsStayBelowTheBase)
         if (c.path && ok) {
             EXPECT_EQ(path, c.path) << c.name;
         }
+    }
+}
+
+// Archives as no honest writer makes them, and Zip64 records as other programs
+// write them every day: which are read, and which are refused with what reason.
+TEST(ZipFormat, HostileArchivesTable)
+{
+    const std::vector<ziptest::RawMember> members = {{"a.txt", "first entry"}, {"dir/b.txt", std::string(3000, 'b')}};
+    auto damaged = [](Bytes bytes, std::size_t fromEnd, unsigned char value) {
+        bytes[bytes.size() - fromEnd] = value;
+        return bytes;
+    };
+    const Bytes zip64 = ziptest::RawArchive(members, {.zip64End = true});
+    const std::size_t recordFromEnd = kEndRecordSize + kZip64LocatorSize + kZip64EndRecordSize;
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* refusal; // nullptr: read, and every entry decodes
+    } cases[] = {
+        {"plain", ziptest::RawArchive(members), nullptr},
+        {"Zip64 end record beside a full end record", zip64, nullptr},
+        {"Zip64 end record, markers in the end record",
+         ziptest::RawArchive(members, {.zip64End = true, .markersInEnd = true}), nullptr},
+        {"Zip64 fields in the entries",
+         ziptest::RawArchive(members, {.zip64End = true, .markersInEnd = true, .zip64Entries = true}), nullptr},
+        {"Zip64 archive behind a stub", ziptest::RawArchive(members, {.zip64End = true, .prefix = 300}), nullptr},
+        {"Zip64 entry of 5 GiB",
+         ziptest::RawArchive(members, {.zip64End = true, .zip64Entries = true, .zip64Size = 5ull << 30}), "4 GiB"},
+        {"Zip64 end record destroyed", damaged(zip64, recordFromEnd, 'X'), "Zip64"},
+        {"Zip64 end record on another disk", damaged(zip64, recordFromEnd - 16, 1), "multi-disk"},
+        {"quoted overlap bomb", ziptest::QuotedOverlapBomb(8, 50000).bytes, "overlap"},
+        {"entries sharing one local header", ziptest::SharedDataBomb(4, 50000).bytes, "overlap"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryInput in(c.bytes);
+        ArchiveDirectory dir;
+        std::string error;
+        const bool read = ReadArchiveDirectory(in, dir, error);
+        if (c.refusal) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        ASSERT_EQ(dir.entries.size(), 2u);
+        EXPECT_EQ(dir.entries[1].name, "dir/b.txt");
+        EXPECT_EQ(dir.entries[1].header.size, 3000u);
+        EXPECT_TRUE(dir.entries[1].extra.empty());
+        std::vector<Bytes> data;
+        ASSERT_EQ(readAll(c.bytes, "", &data), EntryResult::Ok);
+        EXPECT_EQ(std::string(data[0].begin(), data[0].end()), "first entry");
+        // An update copies the entries into an archive of our own, which reads back the same.
+        MemoryOutput out;
+        ArchiveWriter writer(out);
+        for (const ArchiveEntry& e : dir.entries) ASSERT_TRUE(writer.copyEntry(in, dir, e, error)) << error;
+        ASSERT_TRUE(writer.finish("", error));
+        std::vector<Bytes> copied;
+        ASSERT_EQ(readAll(out.bytes(), "", &copied), EntryResult::Ok);
+        EXPECT_TRUE(copied == data);
+    }
+}
+
+// The bombs of the table are real ones: each entry alone inflates and passes its
+// CRC, so only the overlap gives them away.
+TEST(ZipFormat, OverlapBombsInflateEntryByEntry)
+{
+    for (const ziptest::Bomb& bomb : {ziptest::QuotedOverlapBomb(8, 50000), ziptest::SharedDataBomb(4, 50000)}) {
+        MemoryInput in(bomb.bytes);
+        ArchiveDirectory dir;
+        dir.directoryStart = bomb.bytes.size();
+        std::uint64_t expanded = 0;
+        for (const ArchiveEntry& e : bomb.entries) {
+            std::uint64_t offset = 0;
+            std::string error;
+            ASSERT_TRUE(LocateEntryData(in, dir, e, offset, error)) << error;
+            EXPECT_EQ(DecodeEntry(
+                          in, e, offset, "",
+                          [&](const unsigned char*, std::size_t n) {
+                              expanded += n;
+                              return true;
+                          },
+                          {}),
+                      EntryResult::Ok)
+                << e.name;
+        }
+        EXPECT_EQ(expanded, bomb.expandedSize);
+        EXPECT_GT(expanded, 100 * bomb.bytes.size());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include <zlib.h>
 
@@ -43,6 +44,152 @@ bool findEndRecord(InputFile& in, std::uint64_t& offset, EndRecord& end)
 
 } // namespace
 
+namespace {
+
+// Where the central directory lies, as the end records give it.
+struct DirectoryBounds {
+    std::uint64_t end = 0; // the directory ends where the record that describes it begins
+    std::uint64_t entries = 0;
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0; // as stored: without the bytes in front of the archive
+};
+
+constexpr const char* kMultiDisk = "is one part of a multi-disk archive, which is not supported";
+
+// A locator just before the end record leads to a Zip64 end record, whose
+// values replace those of the end record (which then may hold only markers).
+// Other programs write one for any archive made from a stream.
+bool readDirectoryBounds(InputFile& in, std::uint64_t endOffset, const EndRecord& end, DirectoryBounds& bounds,
+                         std::string& error)
+{
+    unsigned char locator[kZip64LocatorSize];
+    if (endOffset < kZip64LocatorSize || !in.readExact(endOffset - kZip64LocatorSize, locator, sizeof locator) ||
+        Get32(locator) != kZip64LocatorSignature) {
+        if (end.disk != 0 || end.directoryDisk != 0 || end.diskEntries != end.totalEntries) {
+            error = kMultiDisk;
+            return false;
+        }
+        if (end.totalEntries == kZip64Marker16 || end.directorySize == kZip64Marker32 ||
+            end.directoryOffset == kZip64Marker32) {
+            error = "has a damaged central directory (Zip64 markers without a Zip64 end record)";
+            return false;
+        }
+        bounds = {endOffset, end.totalEntries, end.directorySize, end.directoryOffset};
+        return true;
+    }
+    const std::uint64_t locatorOffset = endOffset - kZip64LocatorSize;
+    if (Get32(locator + 4) != 0 || Get32(locator + 16) > 1) {
+        error = kMultiDisk;
+        return false;
+    }
+    // The record is where the locator says, or just before the locator when
+    // something stands in front of the archive (a self-extractor stub).
+    const std::uint64_t candidates[] = {Get64(locator + 8),
+                                        locatorOffset - std::min<std::uint64_t>(locatorOffset, kZip64EndRecordSize)};
+    unsigned char record[kZip64EndRecordSize];
+    for (const std::uint64_t at : candidates) {
+        if (at > locatorOffset || locatorOffset - at < kZip64EndRecordSize) continue;
+        if (!in.readExact(at, record, sizeof record) || Get32(record) != kZip64EndSignature) continue;
+        // Its own size field counts from after that field: at least the fixed part, no more than the room there is.
+        const std::uint64_t recordSize = Get64(record + 4);
+        if (recordSize < kZip64EndRecordSize - 12 || recordSize > locatorOffset - at - 12) continue;
+        if (Get32(record + 16) != 0 || Get32(record + 20) != 0 || Get64(record + 24) != Get64(record + 32)) {
+            error = kMultiDisk;
+            return false;
+        }
+        bounds = {at, Get64(record + 32), Get64(record + 40), Get64(record + 48)};
+        return true;
+    }
+    error = "has a damaged Zip64 end record";
+    return false;
+}
+
+// Puts the 64-bit values of an entry's Zip64 field where its header holds
+// markers; they must fit the 32-bit fields (this reader keeps no larger ones).
+bool resolveZip64(ArchiveEntry& entry, std::uint64_t& localOffset, std::string& why)
+{
+    CentralHeader& h = entry.header;
+    const bool needSize = h.size == kZip64Marker32, needCompressed = h.compressedSize == kZip64Marker32,
+               needOffset = h.localOffset == kZip64Marker32, needDisk = h.diskStart == kZip64Marker16;
+    const Bytes& extra = entry.extra;
+    for (std::size_t pos = 0; extra.size() - pos >= 4;) {
+        const std::uint16_t id = Get16(extra.data() + pos);
+        const std::size_t length = Get16(extra.data() + pos + 2);
+        if (extra.size() - pos - 4 < length) break;
+        if (id != kZip64ExtraId) {
+            pos += 4 + length;
+            continue;
+        }
+        const unsigned char* field = extra.data() + pos + 4;
+        std::size_t left = length;
+        auto take = [&](std::size_t width, std::uint64_t& value) {
+            if (left < width) return false;
+            value = width == 8 ? Get64(field) : Get32(field);
+            field += width;
+            left -= width;
+            return true;
+        };
+        std::uint64_t size = h.size, compressed = h.compressedSize, offset = h.localOffset, disk = h.diskStart;
+        if ((needSize && !take(8, size)) || (needCompressed && !take(8, compressed)) ||
+            (needOffset && !take(8, offset)) || (needDisk && !take(4, disk))) {
+            why = "has a damaged central directory (a Zip64 field too short)";
+            return false;
+        }
+        if (size > kMaxSize32 || compressed > kMaxSize32) {
+            why = "holds an entry of 4 GiB or more (Zip64), which is not supported";
+            return false;
+        }
+        if (disk != 0) {
+            why = kMultiDisk;
+            return false;
+        }
+        h.size = static_cast<std::uint32_t>(size);
+        h.compressedSize = static_cast<std::uint32_t>(compressed);
+        h.diskStart = 0;
+        localOffset = offset;
+        // The values now stand in the header: a copy of the entry must not carry the field.
+        entry.extra.erase(entry.extra.begin() + static_cast<std::ptrdiff_t>(pos),
+                          entry.extra.begin() + static_cast<std::ptrdiff_t>(pos + 4 + length));
+        return true;
+    }
+    why = "has a damaged central directory (Zip64 markers without a Zip64 field)";
+    return false;
+}
+
+// Each entry's local header and data must have bytes of their own. Entries
+// that share them are the trick of the small archive that unpacks to
+// gigabytes: the archive is refused as a whole, as other unzip programs do.
+bool checkNoOverlap(InputFile& in, const ArchiveDirectory& dir, std::string& error)
+{
+    struct Span {
+        std::uint64_t begin, end;
+        std::size_t index;
+    };
+    std::vector<Span> spans;
+    spans.reserve(dir.entries.size());
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+        const ArchiveEntry& e = dir.entries[i];
+        std::uint64_t header = kLocalHeaderSize + e.header.nameLength;
+        unsigned char raw[kLocalHeaderSize];
+        LocalHeader local;
+        if (in.readExact(e.localOffset, raw, sizeof raw) && ParseLocalHeader(raw, local))
+            header = kLocalHeaderSize + local.nameLength + local.extraLength;
+        spans.push_back({e.localOffset, e.localOffset + header + e.header.compressedSize, i});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    for (std::size_t i = 1, widest = 0; i < spans.size(); ++i) {
+        if (spans[i].begin < spans[widest].end) {
+            error = "has entries whose data overlap (\"" + dir.entries[spans[widest].index].name + "\" and \"" +
+                    dir.entries[spans[i].index].name + "\"), the mark of a ZIP bomb";
+            return false;
+        }
+        if (spans[i].end > spans[widest].end) widest = i;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& error)
 {
     out = ArchiveDirectory{};
@@ -52,44 +199,42 @@ bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& err
         error = "is not a ZIP archive (no end of central directory record)";
         return false;
     }
-    if (end.disk != 0 || end.directoryDisk != 0 || end.diskEntries != end.totalEntries) {
-        error = "is one part of a multi-disk archive, which is not supported";
-        return false;
-    }
-    if (end.totalEntries == kZip64Marker16 || end.directorySize == kZip64Marker32 ||
-        end.directoryOffset == kZip64Marker32) {
-        error = "is a Zip64 archive, which is not supported";
-        return false;
-    }
-    if (end.directorySize > endOffset) {
+    DirectoryBounds bounds;
+    if (!readDirectoryBounds(in, endOffset, end, bounds, error)) return false;
+    if (bounds.size > bounds.end) {
         error = "has a damaged central directory (its size runs past the file's start)";
         return false;
     }
-    const std::uint64_t start = endOffset - end.directorySize;
-    if (end.directoryOffset > start) {
+    const std::uint64_t start = bounds.end - bounds.size;
+    if (bounds.offset > start) {
         error = "has a damaged central directory (wrong offset)";
         return false;
     }
     // Each entry needs at least a fixed header: a count that cannot fit is a lie.
-    if (static_cast<std::uint64_t>(end.totalEntries) * kCentralHeaderSize > end.directorySize) {
+    if (bounds.entries > bounds.size / kCentralHeaderSize) {
         error = "has a damaged central directory (more entries than it can hold)";
         return false;
     }
+    // The directory is read whole: it must fit in memory (a 32-bit process counts too).
+    if (bounds.size > std::numeric_limits<std::size_t>::max() / 2) {
+        error = "has a central directory too large to read";
+        return false;
+    }
     out.directoryStart = start;
-    out.prefix = start - end.directoryOffset;
+    out.prefix = start - bounds.offset;
     if (end.commentLength > 0) {
         out.comment.resize(end.commentLength);
         if (!in.readExact(endOffset + kEndRecordSize, out.comment.data(), out.comment.size())) out.comment.clear();
     }
 
-    Bytes dir(static_cast<std::size_t>(end.directorySize));
+    Bytes dir(static_cast<std::size_t>(bounds.size));
     if (!dir.empty() && !in.readExact(start, dir.data(), dir.size())) {
         error = std::string("cannot be read: ") + in.lastError();
         return false;
     }
-    out.entries.reserve(end.totalEntries);
+    out.entries.reserve(static_cast<std::size_t>(bounds.entries));
     std::size_t pos = 0;
-    for (unsigned i = 0; i < end.totalEntries; ++i) {
+    for (std::uint64_t i = 0; i < bounds.entries; ++i) {
         ArchiveEntry entry;
         if (dir.size() - pos < kCentralHeaderSize || !ParseCentralHeader(dir.data() + pos, entry.header)) {
             error = "has a damaged central directory (bad header of entry " + std::to_string(i + 1) + ")";
@@ -106,23 +251,25 @@ bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& err
         entry.extra.assign(p + h.nameLength, p + h.nameLength + h.extraLength);
         entry.comment.assign(reinterpret_cast<const char*>(p + h.nameLength + h.extraLength), h.commentLength);
         pos += kCentralHeaderSize + variable;
+        std::uint64_t localOffset = h.localOffset;
         if (h.compressedSize == kZip64Marker32 || h.size == kZip64Marker32 || h.localOffset == kZip64Marker32 ||
             h.diskStart == kZip64Marker16) {
-            error = "is a Zip64 archive, which is not supported";
-            return false;
+            if (!resolveZip64(entry, localOffset, error)) return false;
         }
-        entry.localOffset = h.localOffset + out.prefix;
-        if (entry.localOffset + kLocalHeaderSize + h.compressedSize > start) {
+        // Stored offsets count from the archive's start, where the directory is at bounds.offset.
+        if (localOffset > bounds.offset ||
+            bounds.offset - localOffset < kLocalHeaderSize + std::uint64_t{h.compressedSize}) {
             error = "has a damaged central directory (entry " + std::to_string(i + 1) + " lies outside the data)";
             return false;
         }
+        entry.localOffset = localOffset + out.prefix;
         out.entries.push_back(std::move(entry));
     }
     if (pos != dir.size()) {
         error = "has a damaged central directory (its entry count does not match its size)";
         return false;
     }
-    return true;
+    return checkNoOverlap(in, out, error);
 }
 
 bool LocateEntryData(InputFile& in, const ArchiveDirectory& dir, const ArchiveEntry& entry, std::uint64_t& dataOffset,
@@ -266,8 +413,11 @@ bool isDeviceName(std::string_view component)
     static constexpr std::string_view devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view d : devices)
         if (base == d) return true;
-    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '0' &&
-           base[3] <= '9';
+    if (base.size() != 4 || !(base.starts_with("COM") || base.starts_with("LPT"))) return false;
+    // Windows takes COM¹, COM² and COM³ for devices too: in its Latin code page
+    // the superscripts are the bytes B9, B2 and B3 (a UTF-8 name arrives here converted).
+    const auto digit = static_cast<unsigned char>(base[3]);
+    return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
 }
 
 } // namespace

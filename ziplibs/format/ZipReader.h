@@ -33,7 +33,9 @@ struct ArchiveDirectory {
 };
 
 // Reads and checks the directory; on failure, error tells why (for the user).
-// An archive that needs Zip64 or spans disks is refused with its own message.
+// A Zip64 end record is read (its values replace the end record's). Refused,
+// each with its own message: entries of 4 GiB or more, archives that span
+// disks, and entries that share their bytes (a ZIP bomb).
 bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& error);
 
 // Checks the entry's local header; dataOffset receives where its data begins.

@@ -15,10 +15,14 @@ constexpr std::uint32_t kCentralSignature = 0x02014B50;
 constexpr std::uint32_t kEndSignature = 0x06054B50;
 constexpr std::uint32_t kDescriptorSignature = 0x08074B50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
 
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64EndRecordSize = 56; // without its extensible data
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::size_t kEncryptionHeaderSize = 12;
 constexpr std::size_t kMaxCommentLength = 0xFFFF;
 
@@ -42,6 +46,7 @@ inline std::uint32_t Get32(const unsigned char* p)
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
+inline std::uint64_t Get64(const unsigned char* p) { return Get32(p) | (std::uint64_t{Get32(p + 4)} << 32); }
 inline void Put16(Bytes& out, std::uint16_t v)
 {
     out.push_back(static_cast<unsigned char>(v));
@@ -51,6 +56,11 @@ inline void Put32(Bytes& out, std::uint32_t v)
 {
     Put16(out, static_cast<std::uint16_t>(v));
     Put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+inline void Put64(Bytes& out, std::uint64_t v)
+{
+    Put32(out, static_cast<std::uint32_t>(v));
+    Put32(out, static_cast<std::uint32_t>(v >> 32));
 }
 inline void Set32(unsigned char* p, std::uint32_t v)
 {

@@ -218,7 +218,9 @@ bool ArchiveWriter::copyEntry(InputFile& from, const ArchiveDirectory& dir, cons
     if (!LocateEntryData(from, dir, entry, dataOffset, error)) return false;
     const std::uint64_t localOffset = out_.position();
     LocalHeader local;
-    local.versionNeeded = entry.header.versionNeeded;
+    // Version 4.5 asks for Zip64, which the copy no longer uses.
+    const std::uint16_t versionNeeded = entry.header.versionNeeded == 45 ? 20 : entry.header.versionNeeded;
+    local.versionNeeded = versionNeeded;
     local.flags = entry.header.flags;
     local.method = entry.header.method;
     local.time = entry.header.time;
@@ -250,6 +252,7 @@ bool ArchiveWriter::copyEntry(InputFile& from, const ArchiveDirectory& dir, cons
     if (!writeDescriptor(info, error)) return false;
     CentralEntry c;
     c.header = entry.header;
+    c.header.versionNeeded = versionNeeded;
     c.header.diskStart = 0;
     c.header.localOffset = static_cast<std::uint32_t>(localOffset);
     c.name = entry.name;
