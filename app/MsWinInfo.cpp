@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "about/AboutBox.h"
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
@@ -335,10 +336,7 @@ void TfMsWinInfo::SavetoFile1Click()
     // The report comes with its writer; until then the item does nothing.
 }
 
-void TfMsWinInfo::About1Click()
-{
-    // The About box comes with its own window; until then the item does nothing.
-}
+void TfMsWinInfo::About1Click() { ShowAboutBox(""); }
 
 void TfMsWinInfo::onCommand(int id)
 {
