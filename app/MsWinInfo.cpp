@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "about/AboutBox.h"
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
@@ -333,10 +334,7 @@ void TfMsWinInfo::bOptionsClick()
     TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
 }
 
-void TfMsWinInfo::About1Click()
-{
-    // The About box comes with its own window; until then the item does nothing.
-}
+void TfMsWinInfo::About1Click() { ShowAboutBox(""); }
 
 void TfMsWinInfo::onCommand(int id)
 {

@@ -104,18 +104,16 @@ std::optional<COLORREF> ToolsPage::textColorOf(HWND control) const
 
 HCURSOR ToolsPage::cursorOver(HWND control) const { return isLink(control) ? LoadCursor(nullptr, IDC_HAND) : nullptr; }
 
-// The scans, the spreadsheet query and the tool links come with the Tools page's
-// actions; until then the controls do nothing.
-void ToolsPage::Button2Click() {}
-void ToolsPage::Button3Click() {}
-void ToolsPage::Button6Click() {}
-void ToolsPage::StaticText1Click() {}
-void ToolsPage::StaticText2Click() {}
-void ToolsPage::StaticText3Click() {}
-void ToolsPage::StaticText4Click() {}
-void ToolsPage::StaticText5Click() {}
-void ToolsPage::StaticText6Click() {}
-void ToolsPage::StaticText7Click() {}
-void ToolsPage::StaticText8Click() {}
-void ToolsPage::StaticText9Click() {}
-void ToolsPage::StaticText10Click() {}
+void ToolsPage::Button2Click() { actions_.Button2Click(); }
+void ToolsPage::Button3Click() { actions_.Button3Click(); }
+void ToolsPage::Button6Click() { actions_.Button6Click(); }
+void ToolsPage::StaticText1Click() { actions_.StaticTextClick(0); }
+void ToolsPage::StaticText2Click() { actions_.StaticTextClick(1); }
+void ToolsPage::StaticText3Click() { actions_.StaticTextClick(2); }
+void ToolsPage::StaticText4Click() { actions_.StaticTextClick(3); }
+void ToolsPage::StaticText5Click() { actions_.StaticTextClick(4); }
+void ToolsPage::StaticText6Click() { actions_.StaticTextClick(5); }
+void ToolsPage::StaticText7Click() { actions_.StaticTextClick(6); }
+void ToolsPage::StaticText8Click() { actions_.StaticTextClick(7); }
+void ToolsPage::StaticText9Click() { actions_.StaticTextClick(8); }
+void ToolsPage::StaticText10Click() { actions_.StaticTextClick(9); }

@@ -2,6 +2,7 @@
 // that start the system's administration tools.
 #pragma once
 
+#include "app/ToolsActions.h"
 #include "app/pages/Page.h"
 
 class ToolsPage : public Page {
@@ -34,4 +35,5 @@ public:
 
 private:
     HWND Label2 = nullptr;
+    ToolsActions actions_;
 };

@@ -1,0 +1,228 @@
+#include "tools/ToolsPage.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ComPtr.h"
+#include "tools/MessageDlg.h"
+#include "tools/Utils.h"
+
+bool RunLauncher(int index, bool wow64)
+{
+    const LaunchCommand command = LauncherCommand(index, wow64);
+    if (command.program.empty()) return false;
+    return I_ExecuteFile(command.program, command.parameters, "", SW_SHOWNORMAL, false);
+}
+
+bool ScanFolderForLongFiles(const std::string& folder)
+{
+    const bool found = I_DirHasLongFileNames(ScanMask(folder), kLongFileLimit, true, true);
+    if (found) MessageDlg(LongFileWarningText(kLongFileLimit, folder), MsgType::Warning, MsgButtons::Ok);
+    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
+    return found;
+}
+
+bool ScanFolderForFilesInUse(const std::string& folder)
+{
+    const bool found = I_DirHasFileInUse(ScanMask(folder), true, true);
+    if (found) MessageDlg(FolderInUseText(folder), MsgType::Error, MsgButtons::Ok);
+    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
+    return found;
+}
+
+namespace {
+
+constexpr char kSysErrorClass[] = "EOleSysError";
+constexpr char kExceptionClass[] = "EOleException";
+
+std::wstring wideText(const std::string& text)
+{
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string ansiText(const wchar_t* text, int length = -1)
+{
+    if (!text) return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
+    if (length < 0 && !ansi.empty()) ansi.pop_back(); // the terminating zero
+    return ansi;
+}
+
+// A variant cleared when it goes.
+struct Variant {
+    VARIANT value;
+    Variant() { VariantInit(&value); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    ~Variant() { VariantClear(&value); }
+};
+
+// A failed automation step: the error's kind and message.
+struct AutomationError {
+    std::string errorClass;
+    std::string message;
+};
+
+AutomationError sysError(HRESULT result)
+{
+    std::string message = SysErrorMessage(static_cast<unsigned long>(result));
+    if (message.empty()) {
+        char code[32];
+        std::snprintf(code, sizeof code, "OLE error %08lX", static_cast<unsigned long>(result));
+        message = code;
+    }
+    return {kSysErrorClass, message};
+}
+
+// Calls Name on Object (a property get or put, or a method) with Arguments in
+// their order. Fills Error and returns false on failure.
+bool invoke(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIANT> arguments, VARIANT* result,
+            AutomationError& error)
+{
+    DISPID id = 0;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) {
+        error = sysError(hr);
+        return false;
+    }
+    // Automation takes the arguments last to first.
+    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    DISPPARAMS parameters{};
+    parameters.cArgs = static_cast<UINT>(reversed.size());
+    parameters.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    DISPID namedPut = DISPID_PROPERTYPUT;
+    if (kind == DISPATCH_PROPERTYPUT) {
+        parameters.cNamedArgs = 1;
+        parameters.rgdispidNamedArgs = &namedPut;
+    }
+    EXCEPINFO exception{};
+    UINT badArgument = 0;
+    hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, &exception, &badArgument);
+    if (hr == DISP_E_EXCEPTION) {
+        if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
+        error = {kExceptionClass, ansiText(exception.bstrDescription)};
+        if (error.message.empty()) error = sysError(exception.scode != 0 ? exception.scode : hr);
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+        return false;
+    }
+    if (FAILED(hr)) {
+        error = sysError(hr);
+        return false;
+    }
+    return true;
+}
+
+bool putFalse(IDispatch* object, const wchar_t* name, AutomationError& error)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = VARIANT_FALSE;
+    return invoke(object, name, DISPATCH_PROPERTYPUT, {value}, nullptr, error);
+}
+
+// Asks a started program to quit unless it was asked already, whatever happens before.
+class QuitGuard {
+public:
+    explicit QuitGuard(IDispatch* application) : application_(application) {}
+    QuitGuard(const QuitGuard&) = delete;
+    QuitGuard& operator=(const QuitGuard&) = delete;
+    ~QuitGuard()
+    {
+        if (!application_) return;
+        AutomationError ignored;
+        (void)invoke(application_, L"Quit", DISPATCH_METHOD, {}, nullptr, ignored);
+    }
+    bool quit(AutomationError& error)
+    {
+        IDispatch* application = std::exchange(application_, nullptr);
+        return invoke(application, L"Quit", DISPATCH_METHOD, {}, nullptr, error);
+    }
+
+private:
+    IDispatch* application_;
+};
+
+} // namespace
+
+ExcelVersionResult ReadExcelVersion(const std::string& file)
+{
+    ExcelVersionResult outcome;
+    ComApartment apartment;
+    AutomationError error;
+    const auto failed = [&] {
+        outcome.errorClass = error.errorClass;
+        outcome.errorMessage = error.message;
+        return outcome;
+    };
+
+    CLSID classId{};
+    HRESULT hr = CLSIDFromProgID(L"Excel.Application", &classId);
+    if (FAILED(hr)) {
+        error = sysError(hr);
+        return failed();
+    }
+    ComPtr<IDispatch> application;
+    hr = CoCreateInstance(classId, nullptr, CLSCTX_SERVER, IID_IDispatch, application.put());
+    if (FAILED(hr)) {
+        error = sysError(hr);
+        return failed();
+    }
+    QuitGuard quit(application.get());
+    if (!putFalse(application.get(), L"DisplayAlerts", error) || !putFalse(application.get(), L"Visible", error) ||
+        !putFalse(application.get(), L"UserControl", error))
+        return failed();
+
+    Variant workbooks;
+    if (!invoke(application.get(), L"Workbooks", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}, &workbooks.value, error))
+        return failed();
+    if (workbooks.value.vt != VT_DISPATCH || !workbooks.value.pdispVal) {
+        error = sysError(DISP_E_TYPEMISMATCH);
+        return failed();
+    }
+    {
+        const std::wstring wideFile = wideText(file);
+        VARIANT name;
+        VariantInit(&name);
+        name.vt = VT_BSTR;
+        name.bstrVal = SysAllocStringLen(wideFile.data(), static_cast<UINT>(wideFile.size()));
+        Variant opened;
+        const bool ok = invoke(workbooks.value.pdispVal, L"Open", DISPATCH_METHOD, {name}, &opened.value, error);
+        SysFreeString(name.bstrVal);
+        if (!ok) return failed();
+    }
+
+    Variant version;
+    if (!invoke(application.get(), L"Version", DISPATCH_PROPERTYGET, {}, &version.value, error)) return failed();
+    hr = VariantChangeType(&version.value, &version.value, 0, VT_BSTR);
+    if (FAILED(hr)) {
+        error = sysError(hr);
+        return failed();
+    }
+    if (!quit.quit(error)) return failed();
+    outcome.ok = true;
+    outcome.version = ansiText(version.value.bstrVal, static_cast<int>(SysStringLen(version.value.bstrVal)));
+    return outcome;
+}
+
+void ShowExcelInfo(const std::string& file)
+{
+    const ExcelVersionResult result = ReadExcelVersion(file);
+    if (result.ok) ShowPlainMessage(ExcelVersionText(file, result.version));
+    else MessageDlg(ExcelErrorText(file, result.errorClass, result.errorMessage), MsgType::Error, MsgButtons::Ok);
+}
