@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "app/res/resource.h"
 #include "inventory/FileVersion.h"
 #include "platform/Gui.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "sysinfo/WinVersion.h"
 #include "tools/ToolsPage.h"
 

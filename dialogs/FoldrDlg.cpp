@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/Application.h"
 #include "platform/ComPtr.h"
 
 namespace {
