@@ -18,6 +18,7 @@
 #include "inventory/Processes.h"
 #include "inventory/StartupFolder.h"
 #include "platform/Gui.h"
+#include "sysinfo/GeneralInfo.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -110,6 +111,7 @@ private:
 Collectors Collectors::Default()
 {
     Collectors collectors;
+    collectors.general = CollectGeneralInfo;
     collectors.installedPrograms = CollectInstalledPrograms;
     collectors.autoRun = CollectAutoRun;
     collectors.drives = CollectDrives;

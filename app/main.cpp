@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 #include "app/MsWinInfo.h"
+#include "platform/ComPtr.h"
+#include "sysinfo/WSocket.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -11,6 +13,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
+    // The WMI probes of the General page need COM on this, the one thread.
+    const ComApartment com;
     try {
         I_WINResetRegional();
         SetApplicationTitle(kApplicationTitle);
@@ -20,5 +24,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     } catch (...) {
         ShowApplicationError("Unexpected error");
     }
+    UnloadSocketLibrary();
     return 0;
 }
