@@ -68,11 +68,13 @@ unsigned closedLoopbackPort()
     return listener.port();
 }
 
-bool winsockStarted()
+// Ends every start-up of Windows Sockets in this process; how many there were.
+// Called first to begin from none, then to count what the code under test left.
+int drainWinsockStarts()
 {
-    // Cleaning up without a start fails with "not initialised"; a start of someone else's would be ended.
-    if (WSACleanup() == 0) return true;
-    return WSAGetLastError() != WSANOTINITIALISED;
+    int count = 0;
+    while (count < 1000 && WSACleanup() == 0) ++count;
+    return count;
 }
 
 TEST(ResolveHostIP, DottedAddressAndUnknownName)
@@ -99,6 +101,7 @@ TEST(TcpPortOpen, ListeningClosedAndHighPorts)
 
 TEST(TcpPortOpen, ClosesItsSocketAndBalancesStartupOnEveryPath)
 {
+    drainWinsockStarts();
     const unsigned closed = closedLoopbackPort();
     {
         LoopbackListener listener;
@@ -124,11 +127,12 @@ TEST(TcpPortOpen, ClosesItsSocketAndBalancesStartupOnEveryPath)
     DWORD handlesAfter = 0;
     GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
     EXPECT_LT(handlesAfter, handlesBefore + 20) << "sockets or handles leaked";
-    EXPECT_FALSE(winsockStarted()) << "a start-up without its clean-up";
+    EXPECT_EQ(drainWinsockStarts(), 0) << "a start-up without its clean-up";
 }
 
 TEST(LocalAddresses, IPv4TextsInTheResolversOrder)
 {
+    drainWinsockStarts();
     const std::regex address("[0-9]{1,3}(\\.[0-9]{1,3}){3}");
     const std::string local = I_GetLocalIP();
     EXPECT_TRUE(std::regex_match(local, address)) << local;
@@ -139,7 +143,7 @@ TEST(LocalAddresses, IPv4TextsInTheResolversOrder)
     ASSERT_FALSE(HostAddressList().empty());
     for (const std::string& each : HostAddressList()) EXPECT_TRUE(std::regex_match(each, address)) << each;
     UnloadSocketLibrary();
-    EXPECT_FALSE(winsockStarted()) << "I_GetLocalIP cleans up its own start-up, the layer at its unload";
+    EXPECT_EQ(drainWinsockStarts(), 0) << "I_GetLocalIP cleans up its own start-up, the layer at its unload";
 }
 
 TEST(MacAddress, SixUpperCaseHexPairs)
@@ -152,6 +156,7 @@ TEST(MacAddress, SixUpperCaseHexPairs)
 TEST(SocketLayer, LoadsOnFirstUseCountsCallsAndUnloads)
 {
     UnloadSocketLibrary();
+    drainWinsockStarts();
     EXPECT_FALSE(SocketLibraryLoaded());
     EXPECT_EQ(LoadSocketProc(""), nullptr);
     EXPECT_TRUE(SocketLibraryLoaded());
@@ -165,7 +170,7 @@ TEST(SocketLayer, LoadsOnFirstUseCountsCallsAndUnloads)
     // Loading again after an unload works as the first time.
     EXPECT_FALSE(I_GetLocalIPList().empty());
     UnloadSocketLibrary();
-    EXPECT_FALSE(winsockStarted()) << "the layer's start-up is cleaned up at unload";
+    EXPECT_EQ(drainWinsockStarts(), 0) << "the layer's start-up is cleaned up at unload";
 }
 
 TEST(SocketLayer, MissingProcedureRaisesWithItsText)
