@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <nb30.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
