@@ -3,6 +3,7 @@
 
 #include "sysinfo/WSocket.h"
 
+#include <cstring>
 #include <map>
 #include <utility>
 
