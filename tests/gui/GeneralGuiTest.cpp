@@ -156,7 +156,10 @@ TEST(GeneralGui, SeventeenRowsWithTheMachinesValues)
     EXPECT_EQ(info(rows, 3), " / ");
     EXPECT_EQ(info(rows, 4), volumeSerialOf(ProgramExe()));
     EXPECT_FALSE(info(rows, 4).empty());
-    EXPECT_EQ(info(rows, 5), windowsValue("ProductName") + (sizeof(void*) == 8 ? " (64bit)" : " (32bit)") +
+    // The bitness of Windows, whichever build the test is.
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    EXPECT_EQ(info(rows, 5), windowsValue("ProductName") + (sizeof(void*) == 8 || wow64 ? " (64bit)" : " (32bit)") +
                                  " / Version " + windowsValue("CurrentVersion") + " (" +
                                  windowsValue("CurrentBuildNumber") + " " + windowsValue("CSDVersion") + ")");
     EXPECT_EQ(info(rows, 6), computerName());
