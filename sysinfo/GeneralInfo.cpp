@@ -124,6 +124,8 @@ const std::vector<GeneralRowSource>& GeneralRowSources()
 ListRows CollectGeneralInfo()
 {
     ListRows rows;
-    for (const GeneralRowSource& source : GeneralRowSources()) rows.push_back(ListRow{source.caption, source.text(), "", ""});
+    for (const GeneralRowSource& source : GeneralRowSources()) {
+        rows.push_back(ListRow{source.caption, source.text(), "", ""});
+    }
     return rows;
 }

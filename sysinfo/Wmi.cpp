@@ -14,8 +14,9 @@
 namespace {
 
 constexpr const char* kNameSpace = "root\\CIMV2";
-constexpr long kReturnImmediately = static_cast<long>(WBEM_FLAG_RETURN_IMMEDIATELY);                 // 16
-constexpr long kShallowInstances = kReturnImmediately | static_cast<long>(WBEM_FLAG_SHALLOW); // 17: not the subclasses
+constexpr long kReturnImmediately = static_cast<long>(WBEM_FLAG_RETURN_IMMEDIATELY); // 16
+// 17: the instances of exactly the class, not of its subclasses.
+constexpr long kShallowInstances = kReturnImmediately | static_cast<long>(WBEM_FLAG_SHALLOW);
 
 class Bstr {
 public:
@@ -272,7 +273,8 @@ std::string GetMotherBoardText()
 {
     int instances = 0;
     WmiTable table;
-    const int properties = WmiQueryToTable(kNameSpace, "SELECT Manufacturer, Product FROM Win32_BaseBoard", instances, table);
+    const int properties =
+        WmiQueryToTable(kNameSpace, "SELECT Manufacturer, Product FROM Win32_BaseBoard", instances, table);
     if (instances != 1 || properties < 2) return {};
     return WmiFirstInstanceValue(table, "Manufacturer") + " " + WmiFirstInstanceValue(table, "Product");
 }
@@ -283,8 +285,8 @@ std::string GetBiosVersionText()
     WmiTable table;
     const int properties = WmiQueryToTable(kNameSpace, "Win32_BIOS", instances, table);
     if (instances != 1 || properties < 2) return {};
-    return WmiFirstInstanceValue(table, "SMBIOSBIOSVersion") + " v" + WmiFirstInstanceValue(table, "SMBIOSMajorVersion") +
-           "." + WmiFirstInstanceValue(table, "SMBIOSMinorVersion");
+    return WmiFirstInstanceValue(table, "SMBIOSBIOSVersion") + " v" +
+           WmiFirstInstanceValue(table, "SMBIOSMajorVersion") + "." + WmiFirstInstanceValue(table, "SMBIOSMinorVersion");
 }
 
 std::string GetDiskModel(int number)
