@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/ComPtr.h"
 #include "app/MsWinInfo.h"
+#include "sysinfo/WSocket.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -23,5 +24,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     } catch (...) {
         ShowApplicationError("Unexpected error");
     }
+    UnloadSocketLibrary();
     return 0;
 }
