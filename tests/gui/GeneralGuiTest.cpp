@@ -111,7 +111,7 @@ TEST(GeneralGui, SeventeenRowsWithTheMachinesValues)
 {
     TempFolder office("general-gui-office");
     ASSERT_TRUE(CopyFileA(TestProgram("wininfo_ver_office.exe").c_str(), (office / "WINWORD.EXE").c_str(), FALSE));
-    const ScopedRegKey word(HKEY_LOCAL_MACHINE, kAppPaths + "WinWord.exe", {{"Path", office.path()}});
+    const CreatedRegKey word(HKEY_LOCAL_MACHINE, kAppPaths + "WinWord.exe", {{"Path", office.path()}});
     const SavedRegValues port(HKEY_LOCAL_MACHINE, kRdpTcp, {"PortNumber"});
     const SavedRegValues policy(HKEY_LOCAL_MACHINE, kTerminalServer, {"fDenyTSConnections"});
     setDword(kRdpTcp, "PortNumber", 3389);
@@ -208,7 +208,7 @@ TEST(GeneralGui, FixedTextsWhereProbesHaveNothing)
 
     // The Office folder lost its WINWORD.EXE: the missing-file box during the fill, then an empty row.
     TempFolder gone("general-gui-gone");
-    const ScopedRegKey word(HKEY_LOCAL_MACHINE, kAppPaths + "WINWORD.EXE", {{"Path", gone.path() + "\\"}});
+    const CreatedRegKey word(HKEY_LOCAL_MACHINE, kAppPaths + "WINWORD.EXE", {{"Path", gone.path() + "\\"}});
     program.clickButton(ctl::bRefresh);
     const gui::MessageBoxInfo box = program.waitForMessageBox("Error");
     EXPECT_EQ(box.text, "File does NOT Exists !\r\n" + UpperText(gone / "WINWORD.EXE"));

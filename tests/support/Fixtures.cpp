@@ -111,7 +111,7 @@ void RegImport(const std::string& body)
     ASSERT_EQ(Run("reg.exe import \"" + file + "\" " + RegView()), 0) << body;
 }
 
-ScopedRegKey::ScopedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values)
+CreatedRegKey::CreatedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values)
     : root_(root), path_(std::move(path))
 {
     EXPECT_FALSE(RegKeyExists(root_, path_)) << path_ << " exists before the test";
@@ -129,7 +129,7 @@ ScopedRegKey::ScopedRegKey(HKEY root, std::string path, const std::vector<std::p
     RegCloseKey(key);
 }
 
-ScopedRegKey::~ScopedRegKey()
+CreatedRegKey::~CreatedRegKey()
 {
     if (!created_) return;
     RegDeleteTreeA(root_, path_.c_str());

@@ -91,12 +91,12 @@ private:
 
 // A key the test makes (with its string values) and removes with everything
 // under it at the end; a key that already existed is refused.
-class ScopedRegKey {
+class [[nodiscard]] CreatedRegKey {
 public:
-    ScopedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values = {});
-    ScopedRegKey(const ScopedRegKey&) = delete;
-    ScopedRegKey& operator=(const ScopedRegKey&) = delete;
-    ~ScopedRegKey();
+    CreatedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values = {});
+    CreatedRegKey(const CreatedRegKey&) = delete;
+    CreatedRegKey& operator=(const CreatedRegKey&) = delete;
+    ~CreatedRegKey();
 
 private:
     HKEY root_;

@@ -46,7 +46,7 @@ TEST(MsOfficePath, SubkeyNamedInAnyCaseAndOneBackslash)
         {"WinWord.Exe", folder.path()},
     };
     for (const auto& c : cases) {
-        const ScopedRegKey entry(HKEY_LOCAL_MACHINE, kAppPaths + c.subkey, {{"Path", c.path}});
+        const CreatedRegKey entry(HKEY_LOCAL_MACHINE, kAppPaths + c.subkey, {{"Path", c.path}});
         BoxRecorder boxes;
         EXPECT_EQ(GetMsOfficePath(), folder / "WINWORD.EXE" + kOfficeText) << c.subkey << " " << c.path;
         EXPECT_TRUE(boxes.boxes().empty());
@@ -57,8 +57,8 @@ TEST(MsOfficePath, OtherNamesNoPathOrNoFile)
 {
     const OfficeFolder folder;
     {
-        const ScopedRegKey old(HKEY_LOCAL_MACHINE, kAppPaths + "WINWORD.EXE.OLD", {{"Path", folder.path()}});
-        const ScopedRegKey noPath(HKEY_LOCAL_MACHINE, kAppPaths + "WINWORD.EXE", {{"", folder / "WINWORD.EXE"}});
+        const CreatedRegKey old(HKEY_LOCAL_MACHINE, kAppPaths + "WINWORD.EXE.OLD", {{"Path", folder.path()}});
+        const CreatedRegKey noPath(HKEY_LOCAL_MACHINE, kAppPaths + "WINWORD.EXE", {{"", folder / "WINWORD.EXE"}});
         BoxRecorder boxes;
         EXPECT_EQ(GetMsOfficePath(), "");
         EXPECT_TRUE(boxes.boxes().empty());
@@ -66,7 +66,7 @@ TEST(MsOfficePath, OtherNamesNoPathOrNoFile)
     {
         // The folder lost its WINWORD.EXE: the missing-file box, then nothing.
         const TempFolder empty("office-gone");
-        const ScopedRegKey entry(HKEY_LOCAL_MACHINE, kAppPaths + "winword.exe", {{"PATH", empty.path()}});
+        const CreatedRegKey entry(HKEY_LOCAL_MACHINE, kAppPaths + "winword.exe", {{"PATH", empty.path()}});
         BoxRecorder boxes;
         EXPECT_EQ(GetMsOfficePath(), "");
         ASSERT_EQ(boxes.boxes().size(), 1u);
