@@ -167,4 +167,11 @@ set_test_printers() {
   export WININFO_TEST_PRINTERS
   WININFO_TEST_PRINTERS=$(IFS=,; echo "$*")
   export WININFO_TEST_DEFAULT_PRINTER=$default
+  # Where cups-pdf writes the PDF files (its "Out" setting, for the user printing), as wine names it.
+  local out
+  out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
+  out=${out:-'${HOME}/PDF'}
+  out=${out//'${HOME}'/$HOME}
+  out=${out//'${USER}'/$(id -un)}
+  export WININFO_TEST_PDF_DIR="Z:${out//\//\\}"
 }
