@@ -12,9 +12,9 @@
 namespace {
 
 // A piece should take about this long to go in, so the window answers in between.
-constexpr DWORD kPieceMillis = 100;
-constexpr std::size_t kFirstPiece = 16 * 1024;
-constexpr std::size_t kSmallestPiece = 4 * 1024;
+constexpr DWORD kPieceMillis = 50;
+constexpr std::size_t kFirstPiece = 8 * 1024;
+constexpr std::size_t kSmallestPiece = 2 * 1024;
 constexpr std::size_t kLargestPiece = 8 * 1024 * 1024;
 
 int pointsToHeight(HDC dc, int points) { return -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72); }

@@ -220,19 +220,19 @@ void TfNotePad::layout()
     RECT inner;
     GetClientRect(TopPanel, &inner);
     const int top = 3, height = inner.bottom - 6;
-    MoveWindow(bOpen, 4, top, 50, height, TRUE);
-    MoveWindow(bSave, 56, top, 50, height, TRUE);
-    MoveWindow(bPrint, 108, top, 50, height, TRUE);
-    MoveWindow(eSearchStr, 166, top + 2, 150, height - 4, TRUE);
-    MoveWindow(Button1, 320, top, 60, height, TRUE);
-    MoveWindow(bExit, 384, top, 50, height, TRUE);
-    MoveWindow(PanelReadOnly, 442, top, 70, height, TRUE);
+    MoveWindow(bOpen, 4, top, 44, height, TRUE);
+    MoveWindow(bSave, 50, top, 44, height, TRUE);
+    MoveWindow(bPrint, 96, top, 44, height, TRUE);
+    MoveWindow(eSearchStr, 146, top + 2, 130, height - 4, TRUE);
+    MoveWindow(Button1, 280, top, 56, height, TRUE);
+    MoveWindow(bExit, 340, top, 44, height, TRUE);
+    MoveWindow(PanelReadOnly, 390, top, 66, height, TRUE);
     // Row and Col stay at the right edge.
     const int right = inner.right;
-    MoveWindow(PanelCol, right - 54, top, 50, height, TRUE);
-    MoveWindow(LabelCol, right - 84, top, 26, height, TRUE);
-    MoveWindow(PanelRow, right - 144, top, 56, height, TRUE);
-    MoveWindow(LabelRow, right - 174, top, 26, height, TRUE);
+    MoveWindow(PanelCol, right - 48, top, 44, height, TRUE);
+    MoveWindow(LabelCol, right - 74, top, 22, height, TRUE);
+    MoveWindow(PanelRow, right - 128, top, 50, height, TRUE);
+    MoveWindow(LabelRow, right - 158, top, 26, height, TRUE);
     MoveWindow(Memo1.handle(), 0, kPanelHeight, width, std::max<LONG>(client.bottom - kPanelHeight, 0), TRUE);
 }
 
@@ -392,7 +392,13 @@ void TfNotePad::Print1Click()
     const BOOL chosen = PrintDlgA(&dialog);
     devMode.handle = dialog.hDevMode;
     devNames.handle = dialog.hDevNames;
-    if (!chosen) return;
+    if (!chosen) {
+        // Cancel gives no code; a printer that cannot be used does.
+        if (const DWORD code = CommDlgExtendedError())
+            MessageDlg("ERROR Print: the printer cannot be used (code " + std::to_string(code) + ") !", MsgType::Error,
+                       MsgButtons::Ok);
+        return;
+    }
     HDC dc = dialog.hDC;
     struct DcOwner {
         HDC dc;
@@ -492,6 +498,12 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         HWND control = reinterpret_cast<HWND>(lParam);
+        if (control == Memo1.handle()) {
+            // Read-only text stays as readable as editable text.
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
         if (control == PanelRow || control == PanelCol) {
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

@@ -97,6 +97,10 @@ start_test_cups() {
   stop_test_cups
   cups_dir=$(mktemp -d /tmp/wininfo-cups.XXXXXX)
   mkdir -p "$cups_dir"/etc/ppd "$cups_dir"/spool/tmp "$cups_dir"/cache "$cups_dir"/run "$cups_dir"/log
+  # The filters run as lp: they read the spooled files and write temporary ones.
+  chmod 755 "$cups_dir"
+  chgrp lp "$cups_dir"/spool
+  chmod 1777 "$cups_dir"/spool/tmp
   cat >"$cups_dir/etc/cups-files.conf" <<CONF
 ServerRoot $cups_dir/etc
 RequestRoot $cups_dir/spool
