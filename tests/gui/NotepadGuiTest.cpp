@@ -71,18 +71,31 @@ protected:
         program.sync();
         program.sync();
     }
-    // Types at the start of the text as keys would.
+    // Types at the start of the text as keys would (each handled before the next).
     void typeAtStart(ProgramUnderTest& program, const std::string& text) const
     {
         SendMessageA(memo(program), EM_SETSEL, 0, 0);
-        for (char c : text) PostMessageA(memo(program), WM_CHAR, static_cast<unsigned char>(c), 0);
-        settle(program);
+        for (char c : text) SendMessageA(memo(program), WM_CHAR, static_cast<unsigned char>(c), 0);
     }
     void search(ProgramUnderTest& program, const std::string& text) const
     {
         SendMessageA(program.control(np::eSearchStr), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        program.clickButton(np::Button1);
-        settle(program);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(program.control(np::Button1), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, &result);
+    }
+    // A command that opens no box, handled before this returns.
+    void commandNow(ProgramUnderTest& program, int id) const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(program.main(), WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, 30000, &result);
+    }
+    // Waits for what a handler does after a box it showed was answered.
+    template <typename Condition>
+    bool eventually(Condition condition) const
+    {
+        const DWORD start = GetTickCount();
+        while (!condition() && GetTickCount() - start < 20000) Sleep(50);
+        return condition();
     }
     // Fills the first visible edit field of a file dialog and presses its OK button.
     void answerFileDialog(ProgramUnderTest& program, const char* caption, const std::string& fileName) const
@@ -147,8 +160,7 @@ TEST_F(NotepadGui, OpensTheFileSearchesEditsAndSaves)
     typeAtStart(program, "New ");
     EXPECT_TRUE(modified(program));
     EXPECT_EQ(program.text(program.control(np::PanelCol)), "5");
-    program.command(np::Opt_Save);
-    settle(program);
+    commandNow(program, np::Opt_Save);
     EXPECT_EQ(ReadTextFile(path), "New alpha\r\nbeta gamma\r\nbeta\r\n");
     EXPECT_FALSE(modified(program));
 
@@ -198,18 +210,17 @@ TEST_F(NotepadGui, ReadOnlyIsShownRefusesTypingAndAsksBeforeDroppingChanges)
 
     program.command(np::ReadOnly1);
     gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", IDNO);
+    EXPECT_TRUE(eventually([&] { return IsWindowVisible(program.control(np::PanelReadOnly)) != FALSE; }));
     settle(program);
-    EXPECT_TRUE(IsWindowVisible(program.control(np::PanelReadOnly)));
     EXPECT_EQ(program.text(program.control(np::PanelReadOnly)), "Read ONLY");
     EXPECT_FALSE(IsWindowEnabled(program.control(np::bSave)));
-    EXPECT_EQ(program.text(memo(program)), "on disk") << "No: the file is read again";
+    EXPECT_TRUE(eventually([&] { return program.text(memo(program)) == "on disk"; })) << "No: the file is read again";
     typeAtStart(program, "zz");
     EXPECT_EQ(program.text(memo(program)), "on disk");
     EXPECT_FALSE(modified(program));
     program.screenshot("notepad_read_only");
 
-    program.command(np::ReadOnly1);
-    settle(program);
+    commandNow(program, np::ReadOnly1);
     EXPECT_FALSE(IsWindowVisible(program.control(np::PanelReadOnly)));
     EXPECT_TRUE(IsWindowEnabled(program.control(np::bSave)));
     EXPECT_FALSE(program.messageBoxOpen()) << "nothing to ask about";
@@ -263,15 +274,15 @@ TEST_F(NotepadGui, NewAndOpenAskBeforeDroppingChanges)
     program.command(np::Opt_Open);
     gui::expectBox(program, "Confirm", question, IDNO);
     answerFileDialog(program, "Open", other);
+    EXPECT_TRUE(eventually([&] { return program.text(memo(program)) == "second file"; }));
     settle(program);
-    EXPECT_EQ(program.text(memo(program)), "second file");
     EXPECT_EQ(program.text(program.main()).rfind(other + " ( Date: ", 0), 0u);
     EXPECT_EQ(ReadTextFile(path), "first") << "No: nothing saved";
 
     typeAtStart(program, "2");
     program.command(np::Opt_New);
     gui::expectBox(program, "Confirm", "File " + other + "\r\nhas been Modified !\r\nSave Changes ?", IDYES);
-    settle(program);
+    EXPECT_TRUE(eventually([&] { return program.text(program.main()) == "C:\\UNTITLED.TXT ( New File )"; }));
     EXPECT_EQ(ReadTextFile(other), "2second file") << "Yes: saved first";
     EXPECT_EQ(program.text(program.main()), "C:\\UNTITLED.TXT ( New File )");
     EXPECT_EQ(program.text(memo(program)), "");

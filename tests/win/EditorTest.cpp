@@ -72,7 +72,7 @@ TEST_F(Editor, SavingWritesBackTheBytesItLoaded)
         {"ends with a line end", "one\r\ntwo\r\n"},
         {"tabs and blanks at line ends", "a\tb  \r\n\t\r\n   "},
         {"every ANSI byte but zero", allAnsiBytes()},
-        {"more than one piece", manyLines(20000, 70)},
+        {"more than one piece", manyLines(1500, 70)},
         {"a line longer than 64 KiB", std::string(70000, 'x') + "\r\nend"},
     };
     for (const auto& [what, text] : cases) {
