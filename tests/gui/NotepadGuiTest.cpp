@@ -52,6 +52,39 @@ std::string runLinux(const std::string& command, const TempFolder& folder)
     return ReadTextFile(log);
 }
 
+struct FirstEdit {
+    HWND edit = nullptr;
+};
+
+BOOL CALLBACK findFirstEdit(HWND child, LPARAM param)
+{
+    char cls[32] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (std::string(cls) != "Edit" || !IsWindowVisible(child)) return TRUE;
+    reinterpret_cast<FirstEdit*>(param)->edit = child;
+    return FALSE;
+}
+
+// The top-level windows of a process, described for a failure message.
+struct WindowList {
+    DWORD process;
+    std::string text;
+};
+
+BOOL CALLBACK listWindow(HWND window, LPARAM param)
+{
+    auto* list = reinterpret_cast<WindowList*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != list->process) return TRUE;
+    char cls[64] = {}, caption[256] = {}, message[512] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (HWND label = GetDlgItem(window, 0xFFFF)) GetWindowTextA(label, message, sizeof message);
+    list->text += std::string(cls) + " \"" + caption + "\" " + message + (IsWindowVisible(window) ? " visible" : "") + "\n";
+    return TRUE;
+}
+
 class NotepadGui : public ::testing::Test {
 protected:
     HWND memo(const ProgramUnderTest& program) const { return program.control(np::Memo1); }
@@ -102,19 +135,8 @@ protected:
     {
         HWND dialog = program.waitForWindow("#32770", caption);
         ASSERT_TRUE(dialog) << "no " << caption << " dialog";
-        struct Search {
-            HWND edit = nullptr;
-        } search;
-        EnumChildWindows(
-            dialog,
-            [](HWND child, LPARAM param) -> BOOL {
-                char cls[32] = {};
-                GetClassNameA(child, cls, sizeof cls);
-                if (std::string(cls) != "Edit" || !IsWindowVisible(child)) return TRUE;
-                reinterpret_cast<Search*>(param)->edit = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        FirstEdit search;
+        EnumChildWindows(dialog, findFirstEdit, reinterpret_cast<LPARAM>(&search));
         HWND edit = search.edit;
         ASSERT_TRUE(edit);
         SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
@@ -468,26 +490,8 @@ protected:
         HWND dialog = program.waitForWindow("#32770", "Print", 60000);
         if (!dialog) {
             // What the program shows instead, for the failure message.
-            struct Seen {
-                DWORD process;
-                std::string text;
-            } seen{program.processId(), ""};
-            EnumWindows(
-                [](HWND window, LPARAM param) -> BOOL {
-                    auto* s = reinterpret_cast<Seen*>(param);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    if (owner != s->process) return TRUE;
-                    char cls[64] = {}, caption[256] = {};
-                    GetClassNameA(window, cls, sizeof cls);
-                    GetWindowTextA(window, caption, sizeof caption);
-                    char message[512] = {};
-                    if (HWND label = GetDlgItem(window, 0xFFFF)) GetWindowTextA(label, message, sizeof message);
-                    s->text += std::string(cls) + " \"" + caption + "\" " + message +
-                               (IsWindowVisible(window) ? " visible" : "") + "\n";
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&seen));
+            WindowList seen{program.processId(), ""};
+            EnumWindows(listWindow, reinterpret_cast<LPARAM>(&seen));
             FAIL() << "no print dialog; windows:\n" << seen.text;
         }
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
