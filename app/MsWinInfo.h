@@ -108,7 +108,7 @@ public:
     // AppError("Cannot create file ...") when the file cannot be written.
     void WriteReport(const std::string& fileName);
     std::vector<ReportSection> reportSections() const;
-    // What opens the report after "Do you wish to VIEW file ?".
+    // What opens the report after "Do you wish to VIEW file ?" (the notepad unless set).
     using TextFileViewer = std::function<void(const std::string& fileName)>;
     void setTextFileViewer(TextFileViewer viewer) { viewTextFile_ = std::move(viewer); }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Application.h"
 #include "app/MsWinInfo.h"
+#include "notepad/Qnotepad.h"
 #include "platform/ReplacingFile.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
@@ -82,9 +83,10 @@ void TfMsWinInfo::WriteReport(const std::string& fileName)
         SaveReportFile(fileName, BuildReportText(caption, fileName, LocalDateTime(), reportSections()));
     }
     if (MessageDlg(fileName + " successfully saved !\r\nDo you wish to VIEW file ?", MsgType::Confirmation,
-                   MsgButtons::YesNo) == IDYES &&
-        viewTextFile_)
-        viewTextFile_(fileName);
+                   MsgButtons::YesNo) != IDYES)
+        return;
+    if (viewTextFile_) viewTextFile_(fileName);
+    else I_ViewTextFile(fileName, {});
 }
 
 void TfMsWinInfo::SavetoFile1Click()

@@ -7,6 +7,7 @@
 #include "platform/ComPtr.h"
 #include "app/MsWinInfo.h"
 #include "app/ReportCommand.h"
+#include "sysinfo/WSocket.h"
 #include "tools/CommandLine.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
@@ -24,7 +25,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         } catch (...) {
         }
         SetApplicationTitle(kApplicationTitle);
-        return RunCommandLine(options);
+        const int exitCode = RunCommandLine(options);
+        UnloadSocketLibrary();
+        return exitCode;
     }
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
@@ -38,5 +41,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     } catch (...) {
         ShowApplicationError("Unexpected error");
     }
+    UnloadSocketLibrary();
     return 0;
 }

@@ -7,11 +7,13 @@
 
 #include "platform/Application.h"
 #include "platform/Gui.h"
+#include "tools/MessageDlg.h"
 
 namespace {
 
 constexpr char kClassName[] = "WinInfoInputBox";
 constexpr int kEditId = 100;
+constexpr int kConfirmId = 101;
 
 InputResponder& responder()
 {
@@ -22,8 +24,32 @@ InputResponder& responder()
 struct BoxState {
     bool done = false;
     bool accepted = false;
+    bool confirm = false; // a password box: two fields, no empty text
     std::string value;
 };
+
+std::string fieldText(HWND box, int id)
+{
+    HWND edit = GetDlgItem(box, id);
+    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1);
+    GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
+    return text.data();
+}
+
+// A password box keeps asking until both fields hold the same, non-empty text.
+bool acceptable(HWND box, const BoxState& state, const std::string& value)
+{
+    if (!state.confirm) return true;
+    const char* problem = nullptr;
+    if (value.empty()) problem = kEmptyPasswordText;
+    else if (fieldText(box, kConfirmId) != value) problem = kPasswordMismatchText;
+    if (!problem) return true;
+    MessageDlg(problem, MsgType::Warning, MsgButtons::Ok);
+    SetDlgItemTextA(box, kEditId, "");
+    SetDlgItemTextA(box, kConfirmId, "");
+    SetFocus(GetDlgItem(box, kEditId));
+    return false;
+}
 
 LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -32,10 +58,9 @@ LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         if (!state) break;
         if (LOWORD(wParam) == IDOK) {
-            HWND edit = GetDlgItem(window, kEditId);
-            std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1);
-            GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
-            state->value = text.data();
+            const std::string text = fieldText(window, kEditId);
+            if (!acceptable(window, *state, text)) return 0;
+            state->value = text;
             state->accepted = true;
             state->done = true;
             return 0;
@@ -53,17 +78,21 @@ LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool runBox(const InputRequest& request, std::string& value)
+bool runBox(const InputRequest& request, std::string& value, int maxLength)
 {
     RegisterWindowClass(kClassName, inputBoxProc);
-    HWND owner = ApplicationWindow();
-    const int width = 360, height = 150;
+    // The active window of the program owns the box (the notepad over the main window).
+    HWND owner = GetActiveWindow();
+    if (!owner) owner = ApplicationWindow();
+    const bool confirm = !request.confirmPrompt.empty();
+    const int width = 360, height = confirm ? 200 : 150;
     const POINT at = CenteredOver(owner, width, height);
     HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
                                WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, width, height, owner, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     if (!box) return false;
     BoxState state;
+    state.confirm = confirm;
     SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     const Font font;
     auto child = [&](const char* cls, const char* text, DWORD style, int cx, int cy, int w, int h, int id,
@@ -76,8 +105,17 @@ bool runBox(const InputRequest& request, std::string& value)
     child("STATIC", request.prompt.c_str(), SS_LEFT | SS_NOPREFIX, 10, 10, width - 30, 32, -1);
     HWND edit = child("EDIT", value.c_str(), WS_TABSTOP | ES_AUTOHSCROLL | (request.secret ? ES_PASSWORD : 0), 10, 46,
                       width - 30, 22, kEditId, WS_EX_CLIENTEDGE);
-    child("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, width - 190, 80, 80, 26, IDOK);
-    child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, width - 100, 80, 80, 26, IDCANCEL);
+    if (maxLength > 0) SendMessageA(edit, EM_LIMITTEXT, maxLength, 0);
+    int buttonsTop = 80;
+    if (confirm) {
+        child("STATIC", request.confirmPrompt.c_str(), SS_LEFT | SS_NOPREFIX, 10, 76, width - 30, 18, -1);
+        HWND second = child("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 10, 96, width - 30, 22, kConfirmId,
+                            WS_EX_CLIENTEDGE);
+        if (maxLength > 0) SendMessageA(second, EM_LIMITTEXT, maxLength, 0);
+        buttonsTop = 130;
+    }
+    child("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, width - 190, buttonsTop, 80, 26, IDOK);
+    child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, width - 100, buttonsTop, 80, 26, IDCANCEL);
 
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
@@ -100,14 +138,36 @@ bool runBox(const InputRequest& request, std::string& value)
 
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value, bool secret)
 {
-    const InputRequest request{caption, prompt, secret};
+    const InputRequest request{caption, prompt, secret, ""};
     if (responder()) {
         std::optional<std::string> answer = responder()(request);
         if (!answer) return false;
         value = *answer;
         return true;
     }
-    return runBox(request, value);
+    return runBox(request, value, 0);
+}
+
+bool PasswordQuery(const std::string& caption, const std::string& prompt, const std::string& confirmPrompt,
+                   std::string& password, int maxLength)
+{
+    const InputRequest request{caption, prompt, true, confirmPrompt};
+    if (responder()) {
+        // A test's answer goes through the same checks as typing.
+        while (true) {
+            std::optional<std::string> answer = responder()(request);
+            if (!answer) return false;
+            if (!answer->empty()) {
+                password = *answer;
+                return true;
+            }
+            MessageDlg(kEmptyPasswordText, MsgType::Warning, MsgButtons::Ok);
+        }
+    }
+    std::string value;
+    if (!runBox(request, value, maxLength)) return false;
+    password = value;
+    return true;
 }
 
 ScopedInputResponder::ScopedInputResponder(InputResponder replacement)

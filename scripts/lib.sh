@@ -97,6 +97,10 @@ start_test_cups() {
   stop_test_cups
   cups_dir=$(mktemp -d /tmp/wininfo-cups.XXXXXX)
   mkdir -p "$cups_dir"/etc/ppd "$cups_dir"/spool/tmp "$cups_dir"/cache "$cups_dir"/run "$cups_dir"/log
+  # The filters run as lp: they read the spooled files and write temporary ones.
+  chmod 755 "$cups_dir"
+  chgrp lp "$cups_dir"/spool
+  chmod 1777 "$cups_dir"/spool/tmp
   cat >"$cups_dir/etc/cups-files.conf" <<CONF
 ServerRoot $cups_dir/etc
 RequestRoot $cups_dir/spool
@@ -167,4 +171,11 @@ set_test_printers() {
   export WININFO_TEST_PRINTERS
   WININFO_TEST_PRINTERS=$(IFS=,; echo "$*")
   export WININFO_TEST_DEFAULT_PRINTER=$default
+  # Where cups-pdf writes the PDF files (its "Out" setting, for the user printing), as wine names it.
+  local out
+  out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
+  out=${out:-'${HOME}/PDF'}
+  out=${out//'${HOME}'/$HOME}
+  out=${out//'${USER}'/$(id -un)}
+  export WININFO_TEST_PDF_DIR="Z:${out//\//\\}"
 }

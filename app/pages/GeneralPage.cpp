@@ -3,6 +3,7 @@
 
 #include "app/ControlIds.h"
 #include "app/res/resource.h"
+#include "sysinfo/GeneralInfo.h"
 
 const PageEntry& GeneralPage::Entry()
 {
@@ -13,8 +14,7 @@ const PageEntry& GeneralPage::Entry()
         .listTop = 0,
         .columns = {{"Description", 130}, {"Information", 600}},
         .fillStep = 1,
-        // The collector of the machine's facts plugs in here.
-        .collector = {},
+        .collector = [](const RowSink& add) { CollectGeneralInfo(add); },
         .create = MakePage<GeneralPage>,
     };
     return entry;

@@ -113,25 +113,45 @@ std::string ScreenshotFolder()
 
 ProgramUnderTest::ProgramUnderTest(const std::string& exePath)
 {
+    start("\"" + exePath + "\"", WININFO_MAIN_CLASS, kMainCaption);
+}
+
+ProgramUnderTest::ProgramUnderTest(const std::string& commandLine, const char* windowClass)
+{
+    start(commandLine, windowClass, "");
+}
+
+void ProgramUnderTest::start(const std::string& commandLine, const char* windowClass, const std::string& caption)
+{
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    std::string line = "\"" + exePath + "\"";
-    std::vector<char> buffer(line.begin(), line.end());
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
     if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        ADD_FAILURE() << "cannot start " << exePath;
+        ADD_FAILURE() << "cannot start " << commandLine;
         return;
     }
     process_.reset(info.hProcess);
     UniqueHandle(info.hThread).reset();
     processId_ = info.dwProcessId;
-    const DWORD start = GetTickCount();
-    while (!main_ && GetTickCount() - start < 60000 && running()) {
-        main_ = findWindowOf(processId_, WININFO_MAIN_CLASS, kMainCaption);
+    const DWORD started = GetTickCount();
+    while (!main_ && GetTickCount() - started < 60000 && running()) {
+        main_ = findWindowOf(processId_, windowClass, caption);
         if (!main_) Sleep(50);
     }
     if (!main_) ADD_FAILURE() << "the main window did not appear";
+}
+
+HWND ProgramUnderTest::waitForWindow(const char* className, const std::string& caption, DWORD timeoutMs) const
+{
+    HWND found = nullptr;
+    const DWORD started = GetTickCount();
+    while (!found && GetTickCount() - started < timeoutMs) {
+        found = findWindowOf(processId_, className, caption);
+        if (!found) Sleep(30);
+    }
+    return found;
 }
 
 ProgramUnderTest::~ProgramUnderTest()

@@ -22,6 +22,9 @@ class ProgramUnderTest {
 public:
     // Starts the program and waits until its main window is visible.
     explicit ProgramUnderTest(const std::string& exePath);
+    // Starts a command line and waits until a visible window of this class appears;
+    // that window is then the one the other calls work on.
+    ProgramUnderTest(const std::string& commandLine, const char* windowClass);
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
     ~ProgramUnderTest();
@@ -67,10 +70,15 @@ public:
     bool messageBoxOpen() const;
     void answer(const MessageBoxInfo& box, int buttonId) const;
 
+    // A visible top-level window of the program of this class (and caption when given), waiting for it.
+    HWND waitForWindow(const char* className, const std::string& caption = "", DWORD timeoutMs = 20000) const;
+    HANDLE processHandle() const { return process_.get(); }
+
     // Saves a PNG of the main window as it stands on the screen.
     void screenshot(const std::string& name) const;
 
 private:
+    void start(const std::string& commandLine, const char* windowClass, const std::string& caption);
     template <typename T>
     T request(HWND window, UINT message, WPARAM wParam, const T& in, size_t extra, std::string* textOut,
               LRESULT* result) const;

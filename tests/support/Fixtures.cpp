@@ -111,6 +111,31 @@ void RegImport(const std::string& body)
     ASSERT_EQ(Run("reg.exe import \"" + file + "\" " + RegView()), 0) << body;
 }
 
+CreatedRegKey::CreatedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values)
+    : root_(root), path_(std::move(path))
+{
+    EXPECT_FALSE(RegKeyExists(root_, path_)) << path_ << " exists before the test";
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot create " << path_;
+        return;
+    }
+    created_ = disposition == REG_CREATED_NEW_KEY;
+    for (const auto& [name, text] : values) {
+        RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+    }
+    RegCloseKey(key);
+}
+
+CreatedRegKey::~CreatedRegKey()
+{
+    if (!created_) return;
+    RegDeleteTreeA(root_, path_.c_str());
+    RegDeleteKeyA(root_, path_.c_str());
+}
+
 void RegDelete(const std::string& key) { Run("reg.exe delete \"" + key + "\" /f " + RegView()); }
 
 bool RegKeyExists(HKEY root, const std::string& path) { return RegKey::open(root, path, KEY_READ).isOpen(); }

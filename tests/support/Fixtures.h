@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/UniqueHandle.h"
@@ -86,6 +87,21 @@ private:
     std::string path_;
     bool keyExisted_ = false;
     std::vector<Saved> values_;
+};
+
+// A key the test makes (with its string values) and removes with everything
+// under it at the end; a key that already existed is refused.
+class [[nodiscard]] CreatedRegKey {
+public:
+    CreatedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values = {});
+    CreatedRegKey(const CreatedRegKey&) = delete;
+    CreatedRegKey& operator=(const CreatedRegKey&) = delete;
+    ~CreatedRegKey();
+
+private:
+    HKEY root_;
+    std::string path_;
+    bool created_ = false;
 };
 
 // The uninstall key as reg.exe names it.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The General page's fill as a whole process, against the same process with an
+# empty collector, in one run; then the share of each row's probes; then start
+# to a filled, visible window against a trivial program.
+# Usage: bench/general.sh [runs] [i686|x86_64]   (needs the packages scripts/test.sh installs)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib.sh"
+cd "$root"
+runs=${1:-7}
+
+if [ -z "${WININFO_BENCH_INNER:-}" ]; then
+  target=${2:-x86_64}
+  "$root/scripts/build.sh" "$target" >/dev/null
+  prefix="$root/build/bench-general-prefix"
+  fresh_prefix "$prefix"
+  if [ "$target" = i686 ] && ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
+    "$root/scripts/build.sh" x86_64 >/dev/null
+    target=x86_64
+  fi
+  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+  exec env WININFO_BENCH_INNER=1 WINEPREFIX="$prefix" BENCH_TARGET="$target" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$runs"
+fi
+
+target=$BENCH_TARGET
+loader=/usr/lib/wine/wine64
+[ "$target" = i686 ] && loader=/usr/lib/wine/wine
+bin="$root/build/$target/bin"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+one_run() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 </dev/null
+  end=$(date +%s.%N)
+  awk "BEGIN { print $end - $start }"
+}
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+# Interleaved, so that drift of the machine touches both alike; one warm-up each.
+"$loader" "$bin/bench_general.exe" fill >/dev/null 2>&1 </dev/null || true
+"$loader" "$bin/bench_general.exe" empty >/dev/null 2>&1 </dev/null || true
+fill_times=() empty_times=()
+for _ in $(seq "$runs"); do
+  fill_times+=("$(one_run "$loader" "$bin/bench_general.exe" fill)")
+  empty_times+=("$(one_run "$loader" "$bin/bench_general.exe" empty)")
+done
+fill=$(median "${fill_times[@]}")
+empty=$(median "${empty_times[@]}")
+echo "General page, $target build under $loader, median of $runs runs:"
+printf '  process with the General fill   %7.3f s\n' "$fill"
+printf '  same process, empty collector   %7.3f s\n' "$empty"
+printf '  General adds                    %7.3f s   (%.2fx the empty process)\n' \
+  "$(awk "BEGIN { print $fill - $empty }")" "$(awk "BEGIN { print $fill / $empty }")"
+echo
+echo "Each row's probes, timed inside one process:"
+"$loader" "$bin/bench_general.exe" probes 2>/dev/null </dev/null | tr -d '\r' | sed 's/^/  /'
+echo
+echo "Start to a filled, visible window:"
+program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
+trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+"$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

@@ -1,0 +1,380 @@
+#include "editor/TextEditor.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/FilePath.h"
+#include "platform/UniqueHandle.h"
+#include "tools/Utils.h"
+
+namespace {
+
+// A piece should take about this long to go in, so the window answers in between.
+constexpr DWORD kPieceMillis = 50;
+constexpr std::size_t kFirstPiece = 8 * 1024;
+constexpr std::size_t kSmallestPiece = 2 * 1024;
+constexpr std::size_t kLargestPiece = 8 * 1024 * 1024;
+
+int pointsToHeight(HDC dc, int points) { return -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72); }
+
+HFONT makeFont(HDC dc)
+{
+    return CreateFontA(pointsToHeight(dc, TTextEditor::kPointSize), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                       TTextEditor::kFontName);
+}
+
+// Where the next piece ends: after a line end when there is one within it.
+std::size_t pieceEnd(const std::string& text, std::size_t start, std::size_t size)
+{
+    if (start + size >= text.size()) return text.size();
+    const std::size_t newline = text.rfind('\n', start + size - 1);
+    if (newline != std::string::npos && newline >= start) return newline + 1;
+    return start + size;
+}
+
+// Lets the window answer its messages; false once the program is asked to quit.
+bool pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return true;
+}
+
+std::string upperCase(std::string text)
+{
+    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& fileName)
+{
+    UniqueHandle file(CreateFileW(WideFilePath(fileName).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) throw AppError("Cannot open file " + fileName + "\r\n" + SysErrorMessage(GetLastError()));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot read file " + fileName);
+    if (size.QuadPart > 0x7FFFFFF0LL) throw AppError("File " + fileName + " is too large");
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 24));
+        if (!ReadFile(file.get(), bytes.data() + done, want, &got, nullptr))
+            throw AppError("Cannot read file " + fileName + "\r\n" + SysErrorMessage(GetLastError()));
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+TTextEditor::~TTextEditor()
+{
+    if (edit_) RemoveWindowSubclass(edit_, editProc, 1);
+    if (font_) DeleteObject(font_);
+}
+
+void TTextEditor::create(HWND parent, int id, const RECT& bounds)
+{
+    edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
+                            bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    if (!edit_) throw AppError("Unable to create the editor");
+    // No limit but the address space: reports can be large.
+    SendMessageA(edit_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    HDC screen = GetDC(nullptr);
+    font_ = makeFont(screen);
+    ReleaseDC(nullptr, screen);
+    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, 5));
+    SetWindowSubclass(edit_, editProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+HFONT TTextEditor::CreateFontFor(HDC dc) const { return makeFont(dc); }
+
+bool TTextEditor::LoadFromFile(const std::string& fileName)
+{
+    const std::string bytes = ReadFileBytes(fileName);
+    fileName_ = fileName;
+    cancelLoad_ = false;
+    loading_ = true;
+    SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
+    std::size_t piece = kFirstPiece;
+    std::size_t start = pieceEnd(bytes, 0, piece);
+    SetWindowTextA(edit_, bytes.substr(0, start).c_str());
+    while (start < bytes.size() && !cancelLoad_) {
+        if (!pumpMessages()) cancelLoad_ = true;
+        if (cancelLoad_ || !IsWindow(edit_)) break;
+        const std::size_t end = pieceEnd(bytes, start, piece);
+        const DWORD began = GetTickCount();
+        // The caret stays where the user put it while the rest comes in.
+        DWORD selStart = 0, selEnd = 0;
+        SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+        const int firstVisible = static_cast<int>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+        SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
+        // A position past the end stands for the end (-1 would leave the caret where it is).
+        SendMessageA(edit_, EM_SETSEL, 0x7FFFFFFE, 0x7FFFFFFE);
+        SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(bytes.substr(start, end - start).c_str()));
+        SendMessageA(edit_, EM_SETSEL, selStart, selEnd);
+        const int nowVisible = static_cast<int>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+        SendMessageA(edit_, EM_LINESCROLL, 0, firstVisible - nowVisible);
+        SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(edit_, nullptr, FALSE);
+        const DWORD took = GetTickCount() - began;
+        if (took < kPieceMillis / 2) piece = std::min(piece * 2, kLargestPiece);
+        else if (took > kPieceMillis * 2) piece = std::max(piece / 2, kSmallestPiece);
+        start = end;
+    }
+    loading_ = false;
+    if (!IsWindow(edit_)) return false;
+    const bool complete = !cancelLoad_;
+    if (!complete) SetWindowTextA(edit_, "");
+    SendMessageA(edit_, EM_SETREADONLY, readOnly_, 0);
+    SetModified(false);
+    reportCaret();
+    return complete;
+}
+
+void TTextEditor::SaveToFile(const std::string& fileName) const
+{
+    const std::string text = Text();
+    UniqueHandle file(CreateFileW(WideFilePath(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) throw AppError("Cannot create file " + fileName + "\r\n" + SysErrorMessage(GetLastError()));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD wrote = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1 << 24));
+        if (!WriteFile(file.get(), text.data() + done, want, &wrote, nullptr) || wrote == 0)
+            throw AppError("Cannot write file " + fileName + "\r\n" + SysErrorMessage(GetLastError()));
+        done += wrote;
+    }
+}
+
+void TTextEditor::NewFile(const std::string& fileName)
+{
+    fileName_ = fileName;
+    SetWindowTextA(edit_, "");
+    SetModified(false);
+    reportCaret();
+}
+
+void TTextEditor::SetReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    if (!loading_) SendMessageA(edit_, EM_SETREADONLY, readOnly, 0);
+}
+
+bool TTextEditor::Modified() const { return SendMessageA(edit_, EM_GETMODIFY, 0, 0) != 0; }
+
+void TTextEditor::SetModified(bool modified)
+{
+    SendMessageA(edit_, EM_SETMODIFY, modified, 0);
+    if (!modified) SendMessageA(edit_, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+bool TTextEditor::CanUndo() const { return SendMessageA(edit_, EM_CANUNDO, 0, 0) != 0; }
+
+std::string TTextEditor::Text() const
+{
+    const int length = GetWindowTextLengthA(edit_);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(edit_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
+void TTextEditor::SetText(const std::string& text)
+{
+    SendMessageA(edit_, EM_SETSEL, 0, -1);
+    SendMessageA(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int TTextEditor::LineCount() const { return static_cast<int>(SendMessageA(edit_, EM_GETLINECOUNT, 0, 0)); }
+
+std::string TTextEditor::Line(int n) const
+{
+    if (n < 1 || n > LineCount()) return "";
+    const LRESULT start = SendMessageA(edit_, EM_LINEINDEX, n - 1, 0);
+    if (start < 0) return "";
+    const LRESULT length = SendMessageA(edit_, EM_LINELENGTH, start, 0);
+    if (length <= 0) return "";
+    // EM_GETLINE takes the buffer size in its first word.
+    std::vector<char> buffer(std::max<std::size_t>(static_cast<std::size_t>(length) + 1, sizeof(WORD)));
+    *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(std::min<LRESULT>(length, 0xFFFF));
+    if (length > 0xFFFF) {
+        // Longer than EM_GETLINE can give: take it from the whole text.
+        return Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    }
+    const LRESULT got = SendMessageA(edit_, EM_GETLINE, n - 1, reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+}
+
+SelectedLines TTextEditor::Selection() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SelectedLines lines;
+    lines.any = end > start;
+    lines.first = static_cast<int>(SendMessageA(edit_, EM_LINEFROMCHAR, start, 0)) + 1;
+    lines.last = lines.first;
+    if (lines.any) {
+        // A selection that ends where a line begins does not take that line.
+        const int endLine = static_cast<int>(SendMessageA(edit_, EM_LINEFROMCHAR, end, 0));
+        const LRESULT endLineStart = SendMessageA(edit_, EM_LINEINDEX, endLine, 0);
+        lines.last = (static_cast<LRESULT>(end) == endLineStart && endLine + 1 > lines.first) ? endLine : endLine + 1;
+    }
+    return lines;
+}
+
+void TTextEditor::Select(int start, int end)
+{
+    SendMessageA(edit_, EM_SETSEL, start, end);
+    SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
+    anchor_ = start;
+    reportCaret();
+}
+
+bool TTextEditor::FindNext(const std::string& text)
+{
+    if (text.empty() || text.size() > static_cast<std::size_t>(kMaxSearchLength)) return false;
+    DWORD start = 0, end = 0;
+    SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::string haystack = upperCase(Text());
+    const std::size_t found = haystack.find(upperCase(text), end);
+    if (found == std::string::npos) return false;
+    Select(static_cast<int>(found), static_cast<int>(found + text.size()));
+    return true;
+}
+
+int TTextEditor::caretOffset() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    // The caret is the end that moved away from where the selection was started.
+    return static_cast<int>(start) == anchor_ ? static_cast<int>(end) : static_cast<int>(start);
+}
+
+void TTextEditor::CaretPosition(int& line, int& column) const
+{
+    const int caret = caretOffset();
+    const int lineIndex = static_cast<int>(SendMessageA(edit_, EM_LINEFROMCHAR, caret, 0));
+    line = lineIndex + 1;
+    column = caret - static_cast<int>(SendMessageA(edit_, EM_LINEINDEX, lineIndex, 0)) + 1;
+}
+
+void TTextEditor::reportCaret()
+{
+    if (!edit_) return;
+    int line = 0, column = 0;
+    CaretPosition(line, column);
+    if (line == lastLine_ && column == lastColumn_) return;
+    lastLine_ = line;
+    lastColumn_ = column;
+    if (OnStatus) OnStatus(line, column);
+}
+
+void TTextEditor::SetOverwrite(bool overwrite)
+{
+    overwrite_ = overwrite;
+    if (GetFocus() == edit_) showCaretShape();
+}
+
+void TTextEditor::showCaretShape()
+{
+    HDC dc = GetDC(edit_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit_, dc);
+    POINT at{};
+    GetCaretPos(&at);
+    DestroyCaret();
+    CreateCaret(edit_, nullptr, overwrite_ ? metrics.tmAveCharWidth : 1, metrics.tmHeight);
+    SetCaretPos(at.x, at.y);
+    ShowCaret(edit_);
+}
+
+LRESULT TTextEditor::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+            SetOverwrite(!overwrite_);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        // Overwrite mode: a typed character replaces the one under the caret, not a line end.
+        if (overwrite_ && !readOnly_ && !loading_ && wParam >= ' ') {
+            DWORD start = 0, end = 0;
+            SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            if (start == end) {
+                const int lineIndex = static_cast<int>(SendMessageA(edit_, EM_LINEFROMCHAR, start, 0));
+                const LRESULT lineStart = SendMessageA(edit_, EM_LINEINDEX, lineIndex, 0);
+                const LRESULT length = SendMessageA(edit_, EM_LINELENGTH, lineStart, 0);
+                if (static_cast<LRESULT>(start) < lineStart + length) SendMessageA(edit_, EM_SETSEL, start, start + 1);
+            }
+        }
+        break;
+    default: break;
+    }
+
+    // Where the selection stood before, to tell which end the caret is.
+    DWORD beforeStart = 0, beforeEnd = 0;
+    SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&beforeStart), reinterpret_cast<LPARAM>(&beforeEnd));
+    const LRESULT result = DefSubclassProc(edit_, message, wParam, lParam);
+    switch (message) {
+    case WM_SETFOCUS:
+        if (overwrite_) showCaretShape();
+        break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDBLCLK:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case WM_SETTEXT:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO: {
+        DWORD start = 0, end = 0;
+        SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (start == end) anchor_ = static_cast<int>(start);
+        else if (message == EM_SETSEL) anchor_ = static_cast<int>(wParam);
+        else if (start != beforeStart && end == beforeEnd) anchor_ = static_cast<int>(end);
+        else if (end != beforeEnd && start == beforeStart) anchor_ = static_cast<int>(start);
+        if (message == WM_MOUSEMOVE && !(wParam & MK_LBUTTON)) break;
+        reportCaret();
+        if (overwrite_ && message == WM_KEYDOWN && GetFocus() == edit_) showCaretShape();
+        break;
+    }
+    default: break;
+    }
+    return result;
+}
+
+LRESULT CALLBACK TTextEditor::editProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    return reinterpret_cast<TTextEditor*>(self)->handle(message, wParam, lParam);
+}

@@ -1,0 +1,99 @@
+// The notepad's text editor: a multi-line edit control with a fixed-pitch font,
+// loading and saving files byte for byte (ANSI text, CR LF), a modified flag,
+// line access, selected lines, a forward search and a caret status event.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Gui.h"
+
+struct SelectedLines {
+    bool any = false; // false: nothing selected, the lines are those of the caret
+    int first = 0;    // numbered from 1
+    int last = 0;
+};
+
+class TTextEditor {
+public:
+    static constexpr int kMaxSearchLength = 255;
+    static constexpr int kPointSize = 8;
+    static constexpr const char* kFontName = "Courier New";
+
+    TTextEditor() = default;
+    TTextEditor(const TTextEditor&) = delete;
+    TTextEditor& operator=(const TTextEditor&) = delete;
+    ~TTextEditor();
+
+    void create(HWND parent, int id, const RECT& bounds);
+    HWND handle() const { return edit_; }
+
+    // Loads the file's bytes. Large files go in in pieces while the window keeps
+    // answering; the control is read-only until the last piece is in. False when
+    // CancelLoad stopped it (the text is then empty). Throws AppError when the
+    // file cannot be read.
+    bool LoadFromFile(const std::string& fileName);
+    void CancelLoad() { cancelLoad_ = true; }
+    bool Loading() const { return loading_; }
+    // Writes the text as it stands; throws AppError when the file cannot be written.
+    void SaveToFile(const std::string& fileName) const;
+    // An empty text under FileName (nothing is written until a save).
+    void NewFile(const std::string& fileName);
+    const std::string& FileName() const { return fileName_; }
+
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const { return readOnly_; }
+
+    bool Modified() const;
+    // Clearing also forgets what Undo could bring back.
+    void SetModified(bool modified);
+    bool CanUndo() const;
+
+    std::string Text() const;
+    void SetText(const std::string& text); // replaces the text as a user edit (undoable)
+    int LineCount() const;
+    // The text of line N (from 1) without its line end; empty outside the text.
+    std::string Line(int n) const;
+
+    SelectedLines Selection() const;
+    void Select(int start, int end);
+    // Searches forward from the end of the selection, matching case as typed or not
+    // (letters in either case match); selects the match and brings it into view.
+    // A text longer than kMaxSearchLength, or an empty one, is never found.
+    bool FindNext(const std::string& text);
+
+    // Caret position (line and column, both from 1), raised when it changes.
+    std::function<void(int line, int column)> OnStatus;
+    void CaretPosition(int& line, int& column) const;
+
+    // Overwrite mode (Insert toggles it) shows a block caret.
+    bool Overwrite() const { return overwrite_; }
+    void SetOverwrite(bool overwrite);
+
+    // The editor's font for another device (a printer): same face and point size.
+    HFONT CreateFontFor(HDC dc) const;
+
+private:
+    static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void reportCaret();
+    void showCaretShape();
+    int caretOffset() const;
+
+    HWND edit_ = nullptr;
+    HFONT font_ = nullptr;
+    std::string fileName_;
+    bool readOnly_ = false;
+    bool overwrite_ = false;
+    bool loading_ = false;
+    bool cancelLoad_ = false;
+    int anchor_ = 0; // the selection end that stays when Shift moves the caret
+    int lastLine_ = 0;
+    int lastColumn_ = 0;
+};
+
+// Reads a whole file (shared for reading and writing by others); throws AppError.
+std::string ReadFileBytes(const std::string& fileName);

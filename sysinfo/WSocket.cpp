@@ -1,0 +1,178 @@
+// Before windows.h, which the layer's header brings in.
+#include <winsock2.h>
+
+#include "sysinfo/WSocket.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "tools/Utils.h"
+
+namespace {
+
+constexpr const char* kLibraryName = "wsock32.dll";
+constexpr WORD kVersion11 = 0x0101;
+
+class CriticalSection {
+public:
+    CriticalSection() { InitializeCriticalSection(&section_); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    ~CriticalSection() { DeleteCriticalSection(&section_); }
+    void lock() { EnterCriticalSection(&section_); }
+    void unlock() { LeaveCriticalSection(&section_); }
+
+private:
+    CRITICAL_SECTION section_;
+};
+
+class Lock {
+public:
+    explicit Lock(CriticalSection& section) : section_(section) { section_.lock(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    ~Lock() { section_.unlock(); }
+
+private:
+    CriticalSection& section_;
+};
+
+struct SocketLayer {
+    CriticalSection lock; // recursive: loading looks up "WSAStartup" through the same routine
+    HMODULE library = nullptr;
+    std::map<std::string, FARPROC> procedures;
+    WSADATA startupData{};
+    int usage = 0;
+    std::vector<std::string> hostAddresses;
+};
+
+SocketLayer& layer()
+{
+    static SocketLayer instance;
+    return instance;
+}
+
+template <typename Function>
+Function procedure(const std::string& name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(LoadSocketProc(name)));
+}
+
+// Counts a call through the layer while it runs, also when it raises.
+class Usage {
+public:
+    Usage()
+    {
+        Lock lock(layer().lock);
+        ++layer().usage;
+    }
+    Usage(const Usage&) = delete;
+    Usage& operator=(const Usage&) = delete;
+    ~Usage()
+    {
+        Lock lock(layer().lock);
+        --layer().usage;
+    }
+};
+
+template <typename Function, typename... Args>
+auto callSocket(const char* name, Args&&... args)
+{
+    Usage usage;
+    return procedure<Function>(name)(std::forward<Args>(args)...);
+}
+
+using StartupFunction = int(WSAAPI*)(WORD, LPWSADATA);
+using CleanupFunction = int(WSAAPI*)();
+using HostNameFunction = int(WSAAPI*)(char*, int);
+using HostByNameFunction = hostent*(WSAAPI*)(const char*);
+using NtoaFunction = char*(WSAAPI*)(in_addr);
+
+} // namespace
+
+std::string SocketErrorText(unsigned long code)
+{
+    return SysErrorMessage(code) + " (#" + std::to_string(code) + ")";
+}
+
+FARPROC LoadSocketProc(const std::string& name)
+{
+    SocketLayer& state = layer();
+    Lock lock(state.lock);
+    if (!state.library) {
+        state.library = LoadLibraryA(kLibraryName);
+        if (!state.library) {
+            throw ESocketException(std::string("Unable to load ") + kLibraryName + " - " +
+                                   SocketErrorText(GetLastError()));
+        }
+        const int started = procedure<StartupFunction>("WSAStartup")(kVersion11, &state.startupData);
+        if (started != 0) {
+            // Not started: nothing to clean up, and the next use tries again.
+            FreeLibrary(state.library);
+            state.library = nullptr;
+            state.procedures.clear();
+            throw ESocketException(std::string("Winsock startup error ") + kLibraryName + " - " +
+                                   SocketErrorText(static_cast<unsigned long>(started)));
+        }
+    }
+    if (name.empty()) return nullptr;
+    const auto known = state.procedures.find(name);
+    if (known != state.procedures.end()) return known->second;
+    const FARPROC entry = GetProcAddress(state.library, name.c_str());
+    if (!entry) {
+        throw ESocketException("Procedure " + name + " not found in " + kLibraryName + " - " +
+                               SocketErrorText(GetLastError()));
+    }
+    state.procedures.emplace(name, entry);
+    return entry;
+}
+
+void UnloadSocketLibrary()
+{
+    SocketLayer& state = layer();
+    Lock lock(state.lock);
+    if (!state.library || state.usage != 0) return;
+    const auto cleanup = state.procedures.find("WSACleanup");
+    const FARPROC entry =
+        cleanup != state.procedures.end() ? cleanup->second : GetProcAddress(state.library, "WSACleanup");
+    if (entry) reinterpret_cast<CleanupFunction>(reinterpret_cast<void (*)()>(entry))();
+    FreeLibrary(state.library);
+    state.library = nullptr;
+    state.procedures.clear();
+}
+
+bool SocketLibraryLoaded()
+{
+    Lock lock(layer().lock);
+    return layer().library != nullptr;
+}
+
+int SocketLayerUsage()
+{
+    Lock lock(layer().lock);
+    return layer().usage;
+}
+
+const std::vector<std::string>& HostAddressList() { return layer().hostAddresses; }
+
+void RefreshHostAddressList()
+{
+    std::vector<std::string>& list = layer().hostAddresses;
+    list.clear();
+    char name[64] = {};
+    if (callSocket<HostNameFunction>("gethostname", name, static_cast<int>(sizeof name)) != 0) {
+        throw ESocketException("Winsock Get Host Name failed");
+    }
+    const size_t length = strnlen(name, sizeof name);
+    if (length < 1 || length > 256 || length == sizeof name) {
+        throw ESocketException("Winsock Get Host Name: Invalid Hostname.");
+    }
+    const hostent* host = callSocket<HostByNameFunction>("gethostbyname", name);
+    if (!host || host->h_addrtype != AF_INET || host->h_length != 4) return;
+    for (char** address = host->h_addr_list; *address; ++address) {
+        in_addr value;
+        memcpy(&value, *address, sizeof value);
+        list.push_back(callSocket<NtoaFunction>("inet_ntoa", value));
+    }
+}

@@ -1,0 +1,560 @@
+// The notepad as its user meets it: opened by a small host program the way the
+// report opens it, driven from this process through its real window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "notepad/NotepadIds.h"
+#include "tests/gui/Driver.h"
+#include "tests/gui/Expect.h"
+#include "tests/support/Fixtures.h"
+
+using gui::ProgramUnderTest;
+using namespace fixtures;
+
+namespace {
+
+std::string hostCommand(const std::string& file, const std::string& options = "--normal")
+{
+    return "\"" + ExeDir() + "\\wininfo_notepad_host.exe\" \"" + file + "\" " + options;
+}
+
+// The Linux path of a file, for the Linux programs that check what the notepad wrote.
+std::string unixPath(const std::string& windowsPath)
+{
+    using Convert = char*(CDECL*)(const wchar_t*);
+    auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return "";
+    std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* name = convert(wide.c_str());
+    if (!name) return "";
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+// Runs a Linux shell command (wine starts Linux programs itself) and gives
+// what it printed, with its exit status on a last line "status N".
+std::string runLinux(const std::string& command, const TempFolder& folder)
+{
+    const std::string log = folder / "linux.log";
+    DeleteFileA(log.c_str());
+    const std::string line = "Z:\\bin\\sh -c \"(" + command + ") >'" + unixPath(log) + "' 2>&1; echo status $? >>'" +
+                             unixPath(log) + "'\"";
+    Run(line, 120000);
+    WaitForFile(log, 60000);
+    for (int i = 0; i < 100 && ReadTextFile(log).find("status ") == std::string::npos; ++i) Sleep(100);
+    return ReadTextFile(log);
+}
+
+struct FirstEdit {
+    HWND edit = nullptr;
+};
+
+BOOL CALLBACK findFirstEdit(HWND child, LPARAM param)
+{
+    char cls[32] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (std::string(cls) != "Edit" || !IsWindowVisible(child)) return TRUE;
+    reinterpret_cast<FirstEdit*>(param)->edit = child;
+    return FALSE;
+}
+
+// The top-level windows of a process, described for a failure message.
+struct WindowList {
+    DWORD process;
+    std::string text;
+};
+
+BOOL CALLBACK listWindow(HWND window, LPARAM param)
+{
+    auto* list = reinterpret_cast<WindowList*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != list->process) return TRUE;
+    char cls[64] = {}, caption[256] = {}, message[512] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (HWND label = GetDlgItem(window, 0xFFFF)) GetWindowTextA(label, message, sizeof message);
+    list->text += std::string(cls) + " \"" + caption + "\" " + message + (IsWindowVisible(window) ? " visible" : "") + "\n";
+    return TRUE;
+}
+
+class NotepadGui : public ::testing::Test {
+protected:
+    HWND memo(const ProgramUnderTest& program) const { return program.control(np::Memo1); }
+    std::pair<DWORD, DWORD> selection(const ProgramUnderTest& program) const
+    {
+        const LRESULT packed = SendMessageA(memo(program), EM_GETSEL, 0, 0);
+        return {LOWORD(packed), HIWORD(packed)};
+    }
+    bool modified(const ProgramUnderTest& program) const
+    {
+        return SendMessageA(memo(program), EM_GETMODIFY, 0, 0) != 0;
+    }
+    // Waits until what was posted to the program has been handled: a message sent
+    // is handled before posted ones, so the second one waits for them.
+    void settle(const ProgramUnderTest& program) const
+    {
+        program.sync();
+        program.sync();
+    }
+    // Types at the start of the text as keys would (each handled before the next).
+    void typeAtStart(ProgramUnderTest& program, const std::string& text) const
+    {
+        SendMessageA(memo(program), EM_SETSEL, 0, 0);
+        for (char c : text) SendMessageA(memo(program), WM_CHAR, static_cast<unsigned char>(c), 0);
+    }
+    void search(ProgramUnderTest& program, const std::string& text) const
+    {
+        SendMessageA(program.control(np::eSearchStr), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(program.control(np::Button1), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, &result);
+    }
+    // A command that opens no box, handled before this returns.
+    void commandNow(ProgramUnderTest& program, int id) const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(program.main(), WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, 30000, &result);
+    }
+    // Waits for what a handler does after a box it showed was answered.
+    template <typename Condition>
+    bool eventually(Condition condition) const
+    {
+        const DWORD start = GetTickCount();
+        while (!condition() && GetTickCount() - start < 20000) Sleep(50);
+        return condition();
+    }
+    // Fills the first visible edit field of a file dialog and presses its OK button.
+    void answerFileDialog(ProgramUnderTest& program, const char* caption, const std::string& fileName) const
+    {
+        HWND dialog = program.waitForWindow("#32770", caption);
+        ASSERT_TRUE(dialog) << "no " << caption << " dialog";
+        FirstEdit search;
+        EnumChildWindows(dialog, findFirstEdit, reinterpret_cast<LPARAM>(&search));
+        HWND edit = search.edit;
+        ASSERT_TRUE(edit);
+        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        const DWORD start = GetTickCount();
+        while (IsWindow(dialog) && GetTickCount() - start < 10000) Sleep(30);
+        EXPECT_FALSE(IsWindow(dialog)) << caption << " dialog still open";
+    }
+    HWND hostWindow(const ProgramUnderTest& program) const { return program.waitForWindow("WinInfoNotepadHost", "", 2000); }
+
+    TempFolder folder_{"notepadgui"};
+};
+
+TEST_F(NotepadGui, OpensTheFileSearchesEditsAndSaves)
+{
+    const std::string path = folder_ / "REPORT.TXT";
+    WriteTextFile(path, "alpha\r\nbeta gamma\r\nbeta\r\n");
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    settle(program);
+    EXPECT_EQ(program.text(program.main()).rfind(path + " ( Date: ", 0), 0u) << program.text(program.main());
+    EXPECT_EQ(program.text(memo(program)), "alpha\r\nbeta gamma\r\nbeta\r\n");
+    RECT bounds;
+    GetWindowRect(program.main(), &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 630);
+    EXPECT_EQ(bounds.bottom - bounds.top, 454);
+    HWND host = hostWindow(program);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(IsWindowEnabled(host)) << "the window under the notepad waits for it";
+    EXPECT_FALSE(IsWindowVisible(program.control(np::PanelReadOnly)));
+    EXPECT_EQ(program.text(program.control(np::Button1)), "Search");
+
+    search(program, "gamma");
+    EXPECT_EQ(selection(program), (std::pair<DWORD, DWORD>{12, 17}));
+    EXPECT_EQ(program.text(program.control(np::PanelRow)), "2");
+    EXPECT_EQ(program.text(program.control(np::PanelCol)), "11");
+    search(program, "beta");
+    EXPECT_EQ(selection(program), (std::pair<DWORD, DWORD>{19, 23})) << "the search goes on after the last match";
+    search(program, "delta");
+    EXPECT_EQ(selection(program), (std::pair<DWORD, DWORD>{19, 23})) << "not found: the selection stays";
+    program.screenshot("notepad");
+
+    typeAtStart(program, "New ");
+    EXPECT_TRUE(modified(program));
+    EXPECT_EQ(program.text(program.control(np::PanelCol)), "5");
+    commandNow(program, np::Opt_Save);
+    EXPECT_EQ(ReadTextFile(path), "New alpha\r\nbeta gamma\r\nbeta\r\n");
+    EXPECT_FALSE(modified(program));
+
+    EXPECT_EQ(program.close(), 0) << "nothing unsaved: the window closes without a question";
+}
+
+TEST_F(NotepadGui, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays)
+{
+    struct Case {
+        int answer;
+        bool closes;
+        const char* onDisk;
+    };
+    for (const Case& c : {Case{IDYES, true, "xoriginal"}, Case{IDNO, true, "original"},
+                          Case{IDCANCEL, false, "original"}}) {
+        SCOPED_TRACE(c.answer);
+        const std::string path = folder_ / "close.txt";
+        WriteTextFile(path, "original");
+        ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+        ASSERT_TRUE(program.main());
+        typeAtStart(program, "x");
+        PostMessageA(program.main(), WM_CLOSE, 0, 0);
+        gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", c.answer);
+        EXPECT_EQ(program.waitForExit(c.closes ? 20000 : 1500), c.closes ? 0 : -1);
+        EXPECT_EQ(ReadTextFile(path), c.onDisk);
+        if (c.closes) continue;
+        EXPECT_EQ(program.text(memo(program)), "xoriginal") << "Cancel keeps the changes";
+        EXPECT_TRUE(modified(program));
+        program.clickButton(np::bExit);
+        gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", IDNO);
+        EXPECT_EQ(program.waitForExit(), 0);
+    }
+}
+
+TEST_F(NotepadGui, ReadOnlyIsShownRefusesTypingAndAsksBeforeDroppingChanges)
+{
+    const std::string path = folder_ / "ro.txt";
+    WriteTextFile(path, "on disk");
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    typeAtStart(program, "typed ");
+    program.command(np::ReadOnly1);
+    gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", IDCANCEL);
+    settle(program);
+    EXPECT_FALSE(IsWindowVisible(program.control(np::PanelReadOnly))) << "Cancel: still editable";
+    EXPECT_EQ(program.text(memo(program)), "typed on disk");
+
+    program.command(np::ReadOnly1);
+    gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", IDNO);
+    EXPECT_TRUE(eventually([&] { return IsWindowVisible(program.control(np::PanelReadOnly)) != FALSE; }));
+    settle(program);
+    EXPECT_EQ(program.text(program.control(np::PanelReadOnly)), "Read ONLY");
+    EXPECT_FALSE(IsWindowEnabled(program.control(np::bSave)));
+    EXPECT_TRUE(eventually([&] { return program.text(memo(program)) == "on disk"; })) << "No: the file is read again";
+    typeAtStart(program, "zz");
+    EXPECT_EQ(program.text(memo(program)), "on disk");
+    EXPECT_FALSE(modified(program));
+    program.screenshot("notepad_read_only");
+
+    commandNow(program, np::ReadOnly1);
+    EXPECT_FALSE(IsWindowVisible(program.control(np::PanelReadOnly)));
+    EXPECT_TRUE(IsWindowEnabled(program.control(np::bSave)));
+    EXPECT_FALSE(program.messageBoxOpen()) << "nothing to ask about";
+    EXPECT_EQ(program.close(), 0);
+}
+
+TEST_F(NotepadGui, ShortcutKeysReachTheirCommands)
+{
+    const std::string path = folder_ / "keys.txt";
+    WriteTextFile(path, "keys");
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    SetForegroundWindow(program.main());
+    settle(program);
+    // Real key strokes, through the system's input queue, to the focused editor.
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = 'R';
+    keys[2].ki.wVk = 'R';
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_CONTROL;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+    const DWORD start = GetTickCount();
+    while (!IsWindowVisible(program.control(np::PanelReadOnly)) && GetTickCount() - start < 5000) Sleep(50);
+    EXPECT_TRUE(IsWindowVisible(program.control(np::PanelReadOnly))) << "Ctrl+R switches to read-only";
+    EXPECT_EQ(program.close(), 0);
+}
+
+TEST_F(NotepadGui, NewAndOpenAskBeforeDroppingChanges)
+{
+    const std::string path = folder_ / "first.txt";
+    const std::string other = folder_ / "second.txt";
+    WriteTextFile(path, "first");
+    WriteTextFile(other, "second file");
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    typeAtStart(program, "1");
+    const std::string question = "File " + path + "\r\nhas been Modified !\r\nSave Changes ?";
+    program.command(np::Opt_New);
+    gui::expectBox(program, "Confirm", question, IDCANCEL);
+    settle(program);
+    EXPECT_EQ(program.text(memo(program)), "1first");
+    program.command(np::Opt_Open);
+    gui::expectBox(program, "Confirm", question, IDCANCEL);
+    settle(program);
+    EXPECT_FALSE(program.waitForWindow("#32770", "Open", 1000)) << "Cancel: no open dialog";
+    EXPECT_EQ(program.text(memo(program)), "1first");
+
+    program.command(np::Opt_Open);
+    gui::expectBox(program, "Confirm", question, IDNO);
+    answerFileDialog(program, "Open", other);
+    EXPECT_TRUE(eventually([&] { return program.text(memo(program)) == "second file"; }));
+    settle(program);
+    EXPECT_EQ(program.text(program.main()).rfind(other + " ( Date: ", 0), 0u);
+    EXPECT_EQ(ReadTextFile(path), "first") << "No: nothing saved";
+
+    typeAtStart(program, "2");
+    program.command(np::Opt_New);
+    gui::expectBox(program, "Confirm", "File " + other + "\r\nhas been Modified !\r\nSave Changes ?", IDYES);
+    EXPECT_TRUE(eventually([&] { return program.text(program.main()) == "C:\\UNTITLED.TXT ( New File )"; }));
+    EXPECT_EQ(ReadTextFile(other), "2second file") << "Yes: saved first";
+    EXPECT_EQ(program.text(program.main()), "C:\\UNTITLED.TXT ( New File )");
+    EXPECT_EQ(program.text(memo(program)), "");
+    EXPECT_EQ(program.close(), 0);
+}
+
+// The archive of the notepad's file, checked by Info-ZIP's unzip, 7-Zip and Python's zipfile.
+TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
+{
+    const std::string path = folder_ / "REPORT.TXT";
+    WriteTextFile(path, "line one\r\nline two\r\n");
+    const std::string zip = folder_ / "REPORT.ZIP";
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    typeAtStart(program, "unsaved ");
+
+    // Cancelling the password box makes nothing.
+    program.command(np::SaveasZIPencrypted1);
+    gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", IDYES);
+    answerFileDialog(program, "Save As", zip);
+    HWND box = program.waitForWindow("WinInfoInputBox", "Password");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(GetWindowLongA(GetDlgItem(box, 100), GWL_STYLE) & ES_PASSWORD);
+    EXPECT_TRUE(GetWindowLongA(GetDlgItem(box, 101), GWL_STYLE) & ES_PASSWORD);
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    settle(program);
+    EXPECT_FALSE(FileExists(zip)) << "no archive without a password";
+    const std::string saved = "unsaved line one\r\nline two\r\n";
+    EXPECT_EQ(ReadTextFile(path), saved) << "saved before the export";
+
+    program.command(np::SaveasZIPencrypted1);
+    answerFileDialog(program, "Save As", zip);
+    box = program.waitForWindow("WinInfoInputBox", "Password");
+    ASSERT_TRUE(box);
+    auto fill = [&](const char* first, const char* second) {
+        SendMessageA(GetDlgItem(box, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(first));
+        SendMessageA(GetDlgItem(box, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(second));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    };
+    fill("", "");
+    gui::expectBox(program, "Warning", "An empty password cannot protect the archive: please type a password !", IDOK);
+    fill("secret1", "secret2");
+    gui::expectBox(program, "Warning", "The two passwords are not the same: please type them again !", IDOK);
+    fill("Pass word 1", "Pass word 1");
+    gui::expectBox(program, "Information", zip + " is SAVED Succesfully !", IDOK);
+    EXPECT_EQ(program.close(), 0);
+    ASSERT_TRUE(FileExists(zip));
+
+    const std::string archive = unixPath(zip);
+    std::string out = runLinux("unzip -t -P 'Pass word 1' '" + archive + "'", folder_);
+    EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
+    EXPECT_NE(out.find("status 0"), std::string::npos) << out;
+    out = runLinux("unzip -t -P wrong '" + archive + "'", folder_);
+    EXPECT_EQ(out.find("status 0"), std::string::npos) << "encrypted: a wrong password fails\n" << out;
+    out = runLinux("7z t '-pPass word 1' '" + archive + "'", folder_);
+    EXPECT_NE(out.find("Everything is Ok"), std::string::npos) << out;
+    out = runLinux("python3 -c \\\"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); i = z.infolist(); "
+                   "print(len(i), i[0].filename, i[0].flag_bits & 1, z.read(i[0], b'Pass word 1') == open(sys.argv[2], "
+                   "'rb').read())\\\" '" + archive + "' '" + unixPath(path) + "'",
+                   folder_);
+    EXPECT_NE(out.find("1 REPORT.TXT 1 True"), std::string::npos) << out;
+}
+
+TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
+{
+    const std::string path = folder_ / "big.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        std::string block;
+        for (int i = 0; block.size() < (1 << 20); ++i)
+            block += "Report line " + std::to_string(i) + ", with some text in it, as a report has.\r\n";
+        for (int mb = 0; mb < 50; ++mb) file << block;
+    }
+    const DWORD started = GetTickCount();
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    const DWORD shown = GetTickCount() - started;
+    DWORD slowest = 0;
+    LRESULT length = 0;
+    const DWORD watch = GetTickCount();
+    while (GetTickCount() - watch < 20000) {
+        const DWORD before = GetTickCount();
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(program.main(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+            << "the window stopped answering";
+        slowest = std::max(slowest, GetTickCount() - before);
+        length = SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0);
+        Sleep(200);
+    }
+    const double loadedMb = static_cast<double>(length) / (1 << 20);
+    std::printf("50 MB file: window after %lu ms; %.1f MB in after 20 s; slowest answer %lu ms\n", shown, loadedMb,
+                slowest);
+    EXPECT_GT(length, 0);
+    EXPECT_LT(slowest, 3000u);
+    EXPECT_TRUE(GetWindowLongA(memo(program), GWL_STYLE) & ES_READONLY) << "no typing into a text still coming in";
+    // Closing stops the load at once; nothing was the user's, so nothing is asked.
+    const DWORD closing = GetTickCount();
+    EXPECT_EQ(program.close(), 0);
+    std::printf("closed after %lu ms\n", GetTickCount() - closing);
+}
+
+// Printing to a CUPS queue of cups-pdf (started by scripts/wine-suites.sh), the
+// PDF read back with pdftotext: whole lines at the stated places, page breaks
+// where the page height says.
+class NotepadPrintGui : public NotepadGui {
+protected:
+    void SetUp() override
+    {
+        const char* printers = std::getenv("WININFO_TEST_PRINTERS");
+        const char* pdfFolder = std::getenv("WININFO_TEST_PDF_DIR");
+        if (!printers || !*printers || !pdfFolder) GTEST_SKIP() << "needs the CUPS printers of scripts/wine-suites.sh";
+        pdfFolder_ = pdfFolder;
+    }
+
+    // The lines of each page as the notepad lays them out on the default printer.
+    std::vector<std::vector<std::string>> expectedPages(const std::vector<std::string>& lines) const
+    {
+        char name[256] = {};
+        DWORD size = sizeof name;
+        GetDefaultPrinterA(name, &size);
+        HDC dc = CreateDCA(nullptr, name, nullptr, nullptr);
+        EXPECT_TRUE(dc) << name;
+        if (!dc) return {};
+        HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                 FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 FIXED_PITCH | FF_MODERN, "Courier New");
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, "Wg", 2, &extent);
+        const int pageHeight = GetDeviceCaps(dc, VERTRES);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        std::vector<std::vector<std::string>> pages(1);
+        int y = 50;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            pages.back().push_back(lines[i]);
+            y += extent.cy;
+            if (y > pageHeight - 200 && i + 1 < lines.size()) {
+                pages.emplace_back();
+                y = 50;
+            }
+        }
+        return pages;
+    }
+
+    // The newest PDF in the cups-pdf folder holding Marker (removed once read), as
+    // pages of trimmed, non-empty lines.
+    std::vector<std::vector<std::string>> printedPages(const std::string& marker) const
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 90000) {
+            const std::string text = runLinux("for f in $(ls -t '" + unixPath(pdfFolder_) +
+                                                  "'/*.pdf 2>/dev/null | head -5); do if pdftotext -layout \\\"$f\\\" - "
+                                                  "| grep -q '" + marker + "'; then pdftotext -layout \\\"$f\\\" -; "
+                                                  "rm -f \\\"$f\\\"; break; fi; done",
+                                              folder_);
+            if (text.find(marker) != std::string::npos) {
+                std::vector<std::vector<std::string>> pages(1);
+                std::istringstream in(text.substr(0, text.rfind("status ")));
+                for (std::string line; std::getline(in, line);) {
+                    for (std::size_t formFeed; (formFeed = line.find('\f')) != std::string::npos;) {
+                        line.erase(formFeed, 1);
+                        pages.emplace_back();
+                    }
+                    const std::size_t first = line.find_first_not_of(' ');
+                    if (first == std::string::npos) continue;
+                    pages.back().push_back(line.substr(first, line.find_last_not_of(" \r") - first + 1));
+                }
+                while (!pages.empty() && pages.back().empty()) pages.pop_back();
+                return pages;
+            }
+            Sleep(1000);
+        }
+        ADD_FAILURE() << "no PDF with " << marker << " in " << pdfFolder_;
+        return {};
+    }
+
+    void print(ProgramUnderTest& program) const
+    {
+        program.command(np::Print1);
+        // The first use of the printers takes wine a while.
+        HWND dialog = program.waitForWindow("#32770", "Print", 60000);
+        if (!dialog) {
+            // What the program shows instead, for the failure message.
+            WindowList seen{program.processId(), ""};
+            EnumWindows(listWindow, reinterpret_cast<LPARAM>(&seen));
+            FAIL() << "no print dialog; windows:\n" << seen.text;
+        }
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        const DWORD start = GetTickCount();
+        while (IsWindow(dialog) && GetTickCount() - start < 10000) Sleep(50);
+        settle(program);
+    }
+
+    std::string pdfFolder_;
+};
+
+TEST_F(NotepadPrintGui, PrintsWholeLinesOnPagesAndOnlyTheSelectedLines)
+{
+    const std::string marker = "M" + std::to_string(GetCurrentProcessId()) + "x" + std::to_string(GetTickCount());
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 1; i <= 150; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s line %03d of the printed report, with\ta tab", marker.c_str(), i);
+        lines.push_back(line);
+        text += std::string(line) + "\r\n";
+    }
+    const std::string path = folder_ / (marker + ".txt");
+    WriteTextFile(path, text);
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    // A text that comes in pieces takes no commands until the last is in.
+    const DWORD loading = GetTickCount();
+    while (SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0) < static_cast<LRESULT>(text.size()) &&
+           GetTickCount() - loading < 60000)
+        Sleep(100);
+    settle(program);
+
+    print(program);
+    std::vector<std::vector<std::string>> expected = expectedPages(lines);
+    // pdftotext shows the tab as blanks.
+    auto withoutTabs = [](std::vector<std::vector<std::string>> pages) {
+        for (auto& page : pages)
+            for (auto& line : page) {
+                std::string plain;
+                for (char c : line) plain += (c == '\t' || c == ' ') ? (plain.empty() || plain.back() != ' ' ? " " : "") : std::string(1, c);
+                line = plain;
+            }
+        return pages;
+    };
+    std::vector<std::vector<std::string>> printed = withoutTabs(printedPages(marker));
+    ASSERT_GT(expected.size(), 1u) << "the file is long enough for a second page";
+    EXPECT_EQ(printed, withoutTabs(expected));
+
+    // A selection from the middle of line 20 into line 22 prints lines 20 to 22 whole.
+    const LRESULT line20 = SendMessageA(memo(program), EM_LINEINDEX, 19, 0);
+    const LRESULT line22 = SendMessageA(memo(program), EM_LINEINDEX, 21, 0);
+    SendMessageA(memo(program), EM_SETSEL, line20 + 5, line22 + 3);
+    print(program);
+    const DWORD start = GetTickCount();
+    std::vector<std::vector<std::string>> selected;
+    while (GetTickCount() - start < 90000) {
+        selected = withoutTabs(printedPages(marker));
+        if (selected.size() == 1 && selected[0].size() == 3) break;
+        Sleep(1000);
+    }
+    EXPECT_EQ(selected, withoutTabs({{lines[19], lines[20], lines[21]}}));
+    EXPECT_EQ(program.close(), 0);
+}
+
+} // namespace
