@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/ControlIds.h"
+#include "notepad/NotepadIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/gui/Expect.h"
 #include "tests/gui/Input.h"
@@ -116,6 +117,25 @@ TEST_F(ReportGui, SaveResultToFileWritesEveryListAsShown)
     ASSERT_NE(ours + 1, autoRun->end());
     EXPECT_EQ(*(ours + 1), "- WinInfoTest Report, B = C:\\b.exe /x, /y," + kRun + ",2,") << "sorted, commas kept";
     EXPECT_TRUE(program.running());
+}
+
+TEST_F(ReportGui, AnsweringYesOpensTheReportInTheNotepad)
+{
+    TempFolder folder("reportview");
+    const std::string target = folder / "view.txt";
+    ProgramUnderTest program(ProgramExe());
+    ASSERT_TRUE(program.main());
+    saveThroughDialog(program, target);
+    expectBox(program, "Confirm", target + " successfully saved !\r\nDo you wish to VIEW file ?", IDYES);
+    const HWND notepad = program.waitForWindow(np::kWindowClass);
+    ASSERT_TRUE(notepad) << "the notepad did not open";
+    EXPECT_EQ(program.text(notepad).rfind(target + " ( Date: ", 0), 0u) << program.text(notepad);
+    EXPECT_TRUE(IsZoomed(notepad)) << "opened maximised";
+    PostMessageA(notepad, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && IsWindow(notepad); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(notepad)) << "the notepad did not close";
+    gui::expectNoBox(program);
+    EXPECT_TRUE(program.running()) << "the main window stays after the notepad closes";
 }
 
 TEST_F(ReportGui, AFileThatCannotBeWrittenIsAnErrorAndTheOldFileStays)
