@@ -4,6 +4,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/ControlIds.h"
 #include "app/MsWinInfo.h"
 #include "app/res/resource.h"
@@ -35,6 +38,51 @@ bool isLink(HWND control)
     return id >= ctl::StaticText1 && id < ctl::StaticText1 + 10;
 }
 
+// A link text is reached with Tab like a button: Enter or Space clicks it, and
+// a focus rectangle shows where the keyboard is.
+LRESULT CALLBACK linkKeyboardProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        if (lParam && (reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN ||
+                       reinterpret_cast<const MSG*>(lParam)->wParam == VK_SPACE))
+            return DLGC_WANTMESSAGE;
+        return DefSubclassProc(link, message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_SPACE) {
+            SendMessageA(GetParent(link), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(link), STN_CLICKED),
+                         reinterpret_cast<LPARAM>(link));
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(link, nullptr, TRUE);
+        break;
+    case WM_PAINT: {
+        const LRESULT result = DefSubclassProc(link, message, wParam, lParam);
+        if (GetFocus() == link) {
+            RECT bounds;
+            GetClientRect(link, &bounds);
+            std::string text(static_cast<size_t>(GetWindowTextLengthA(link)) + 1, '\0');
+            text.resize(static_cast<size_t>(GetWindowTextA(link, text.data(), static_cast<int>(text.size()))));
+            HDC dc = GetDC(link);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(link, WM_GETFONT, 0, 0)));
+            SIZE extent{};
+            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            SelectObject(dc, old);
+            bounds.right = std::min<LONG>(bounds.right, extent.cx + 1);
+            DrawFocusRect(dc, &bounds);
+            ReleaseDC(link, dc);
+        }
+        return result;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(link, message, wParam, lParam);
+}
+
 } // namespace
 
 const PageEntry& ToolsPage::Entry()
@@ -62,8 +110,9 @@ void ToolsPage::createControls()
     for (int i = 0; i < 10; ++i) {
         const int column = i / 5;
         const int row = i % 5;
-        HWND link = addControl("STATIC", kToolLinks[i].caption, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 200 + column * 220,
-                               48 + row * 24, 200, 16, ctl::StaticText1 + i, form().linkFont());
+        HWND link = addControl("STATIC", kToolLinks[i].caption, WS_TABSTOP | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
+                               200 + column * 220, 48 + row * 24, 200, 16, ctl::StaticText1 + i, form().linkFont());
+        SetWindowSubclass(link, linkKeyboardProc, 0, 0);
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

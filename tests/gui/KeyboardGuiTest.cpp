@@ -167,12 +167,14 @@ TEST_F(KeyboardGui, TheTabKeyReachesEveryControlOfEachPage)
         {ctl::ListView_DriveInfo},
         {ctl::ListView_PrinterInfo},
         {ctl::eTCP_IP, ctl::eTCP_Port, ctl::Button4, ctl::Button5, ctl::ListView_TCPInfo},
-        {ctl::Button3, ctl::Button2, ctl::Button6},
+        {ctl::Button3, ctl::Button2, ctl::Button6, ctl::StaticText1, ctl::StaticText1 + 1, ctl::StaticText1 + 2,
+         ctl::StaticText1 + 3, ctl::StaticText1 + 4, ctl::StaticText1 + 5, ctl::StaticText1 + 6, ctl::StaticText1 + 7,
+         ctl::StaticText1 + 8, ctl::StaticText1 + 9},
     };
     for (size_t page = 0; page < pages.size(); ++page) {
         program.clickTab(static_cast<int>(page));
         std::set<int> reached;
-        for (int press = 0; press < 12; ++press) {
+        for (int press = 0; press < 20; ++press) {
             gui::pressKeys(program, {VK_TAB});
             reached.insert(focusedId(program));
         }
