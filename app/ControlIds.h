@@ -47,6 +47,10 @@ constexpr int ForceDeleteRegistryKey1 = 1032;
 constexpr int SavetoFile1 = 1041;
 constexpr int About1 = 1042;
 
+// Messages of the pages' own (Page::onMessage), posted to the main window: from
+// WM_APP + 1 on, each named here so that no two pages share a number.
+constexpr unsigned FirstPageMessage = 0x8000 + 1;
+
 } // namespace ctl
 
 // Window classes and captions the tests look for.

@@ -278,7 +278,9 @@ void TfMsWinInfo::fill(size_t index)
     // Rows go onto the list as the collector hands them over: those found before
     // a failure stay on the page.
     const RedrawPause pause(list.handle());
-    collect([&list](ListRow row) { list.add(std::move(row)); });
+    collect([&list](ListRow row) {
+        AddListRow(list, std::move(row.caption), std::move(row.sub1), std::move(row.sub2), std::move(row.sub3));
+    });
 }
 
 void TfMsWinInfo::FillPage(Page& page) { fill(PageIndexOf(page.entry())); }

@@ -30,20 +30,19 @@ TfSplash::TfSplash()
     RegisterWindowClass(WININFO_SPLASH_CLASS, splashProc, LoadCursor(nullptr, IDC_WAIT));
     const int x = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
-    window_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, x, y, kClientWidth,
-                              kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    window_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, x, y,
+                                  kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
     label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 58, 9,
-                             kClientWidth - 58 - 4, 16, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+                             kClientWidth - 58 - 4, 16, handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     fSplash = this;
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    UpdateWindow(window_);
+    ShowWindow(handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(handle());
 }
 
 TfSplash::~TfSplash()
 {
     if (fSplash == this) fSplash = nullptr;
-    if (window_) DestroyWindow(window_);
 }
 
 void TfSplash::SetStatusText(const std::string& text)

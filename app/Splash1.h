@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Gui.h"
+#include "platform/UiHandles.h"
 
 class TfSplash {
 public:
@@ -14,15 +15,15 @@ public:
     TfSplash& operator=(const TfSplash&) = delete;
     ~TfSplash();
 
-    HWND handle() const { return window_; }
+    HWND handle() const { return window_.get(); }
     // Shows Text (when not empty) at once, then lets pending messages run once
     // so that the splash is painted before the long fill begins.
     void SetStatusText(const std::string& text);
 
 private:
-    HWND window_ = nullptr;
-    HWND label_ = nullptr;
     Font font_{FW_BOLD};
+    UniqueWindow window_;
+    HWND label_ = nullptr;
 };
 
 // The splash while it exists, else null.

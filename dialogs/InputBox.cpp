@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Gui.h"
 #include "tools/MessageDlg.h"
+#include "platform/UiHandles.h"
 
 namespace {
 
@@ -87,14 +88,16 @@ bool runBox(const InputRequest& request, std::string& value, int maxLength)
     const bool confirm = !request.confirmPrompt.empty();
     const int width = 360, height = confirm ? 200 : 150;
     const POINT at = CenteredOver(owner, width, height);
-    HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, width, height, owner, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    if (!box) return false;
+    // The font and the state outlive the box, which goes first.
+    const Font font;
     BoxState state;
     state.confirm = confirm;
+    const UniqueWindow owned(CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
+                                             WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, width, height, owner,
+                                             nullptr, GetModuleHandleA(nullptr), nullptr));
+    HWND box = owned.get();
+    if (!box) return false;
     SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    const Font font;
     auto child = [&](const char* cls, const char* text, DWORD style, int cx, int cy, int w, int h, int id,
                      DWORD exStyle = 0) {
         HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, cx, cy, w, h, box,
@@ -129,7 +132,6 @@ bool runBox(const InputRequest& request, std::string& value, int maxLength)
         }
     }
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
-    DestroyWindow(box);
     if (state.accepted) value = state.value;
     return state.accepted;
 }

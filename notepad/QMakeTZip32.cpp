@@ -83,16 +83,17 @@ TfMakeTZip::TfMakeTZip()
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    window_ = CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style,
-                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                              width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    window_.reset(CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style,
+                                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, ApplicationWindow(),
+                                  nullptr, GetModuleHandleA(nullptr), nullptr));
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     eZipTo = CreateWindowExA(0, "STATIC", "ZIPTo...", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
-                             12, 12, kClientWidth - 24, 18, window_, nullptr, instance, nullptr);
+                             12, 12, kClientWidth - 24, 18, handle(), nullptr, instance, nullptr);
     SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 40, kClientWidth - 16, 66,
-                             window_, nullptr, instance, nullptr);
+                             handle(), nullptr, instance, nullptr);
     // The status label and the bar sit on the panel.
     StatusBar1 = CreateWindowExA(0, "STATIC", "Progress Status",
                                  WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 8, 6,
@@ -114,13 +115,12 @@ TfMakeTZip::TfMakeTZip()
 TfMakeTZip::~TfMakeTZip()
 {
     if (g_current == this) g_current = nullptr;
-    if (window_) DestroyWindow(window_);
 }
 
 void TfMakeTZip::Show()
 {
-    ShowWindow(window_, SW_SHOWNORMAL);
-    UpdateWindow(window_);
+    ShowWindow(handle(), SW_SHOWNORMAL);
+    UpdateWindow(handle());
 }
 
 void TfMakeTZip::SetZipToCaption(const std::string& text)

@@ -8,6 +8,7 @@
 
 #include "notepad/Zip.h"
 #include "platform/Gui.h"
+#include "platform/UiHandles.h"
 
 class TfMakeTZip {
 public:
@@ -16,7 +17,7 @@ public:
     TfMakeTZip& operator=(const TfMakeTZip&) = delete;
     ~TfMakeTZip();
 
-    HWND handle() const { return window_; }
+    HWND handle() const { return window_.get(); }
     void Show();
     void SetZipToCaption(const std::string& text);
 
@@ -30,9 +31,9 @@ public:
     TZip Zip1;
 
 private:
-    HWND window_ = nullptr;
-    HWND panel_ = nullptr;
     Font boldFont_{FW_BOLD};
+    UniqueWindow window_;
+    HWND panel_ = nullptr;
 };
 
 // Creates ZipName from the files of FileList (paths separated by ";"), with

@@ -162,11 +162,7 @@ TZip::TZip()
     }
 }
 
-TZip::~TZip()
-{
-    destroyProgressWindow();
-    UnloadZipDlls();
-}
+TZip::~TZip() { UnloadZipDlls(); }
 
 void TZip::SetZipPassword(const std::string& password)
 {
@@ -565,21 +561,22 @@ void TZip::showProgressWindow()
         const int width = 300, height = 100;
         HWND owner = ApplicationWindow();
         const POINT at = CenteredOver(owner, width, height);
-        progressWindow_ =
+        progressWindow_.reset(
             CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass, ApplicationTitle().c_str(),
                             WS_POPUP | WS_CAPTION, at.x, at.y, width, height, owner, nullptr, GetModuleHandleA(nullptr),
-                            nullptr);
-        SetWindowLongPtrA(progressWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                            nullptr));
+        SetWindowLongPtrA(progressWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        HWND window = progressWindow_.get();
         RECT client{};
-        GetClientRect(progressWindow_, &client);
+        GetClientRect(window, &client);
         const int inner = client.right - 16;
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         progressLabel_ = CreateWindowExA(0, "STATIC", "wait ...", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 8, 4,
-                                         inner, 16, progressWindow_, nullptr, GetModuleHandleA(nullptr), nullptr);
-        progressBar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 22, inner, 14, progressWindow_,
+                                         inner, 16, window, nullptr, GetModuleHandleA(nullptr), nullptr);
+        progressBar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 22, inner, 14, window,
                                        nullptr, GetModuleHandleA(nullptr), nullptr);
         HWND cancel = CreateWindowExA(0, "BUTTON", "&Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                                      (client.right - 80) / 2, 40, 80, 24, progressWindow_,
+                                      (client.right - 80) / 2, 40, 80, 24, window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)),
                                       GetModuleHandleA(nullptr), nullptr);
         SendMessageA(progressLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -588,17 +585,17 @@ void TZip::showProgressWindow()
     }
     SetWindowTextA(progressLabel_, "wait ...");
     SendMessageA(progressBar_, PBM_SETPOS, 0, 0);
-    ShowWindow(progressWindow_, SW_SHOWNOACTIVATE);
-    UpdateWindow(progressWindow_);
+    ShowWindow(progressWindow_.get(), SW_SHOWNOACTIVATE);
+    UpdateWindow(progressWindow_.get());
 }
 
 void TZip::hideProgressWindow()
 {
-    if (progressWindow_) ShowWindow(progressWindow_, SW_HIDE);
+    if (progressWindow_) ShowWindow(progressWindow_.get(), SW_HIDE);
 }
 
 void TZip::destroyProgressWindow()
 {
-    if (progressWindow_) DestroyWindow(progressWindow_);
-    progressWindow_ = progressLabel_ = progressBar_ = nullptr;
+    progressWindow_.reset();
+    progressLabel_ = progressBar_ = nullptr;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "notepad/ZipDirectory.h"
+#include "platform/UiHandles.h"
 #include "tools/Utils.h"
 #include "ziplibs/ZipDllApi.h"
 
@@ -86,7 +87,7 @@ public:
     // The callback's work for one record (public so tests can drive it without a library).
     int HandleCallback(zipdll::CallbackRecord& record);
     // The component's own progress window while it exists.
-    HWND ProgressWindow() const { return progressWindow_; }
+    HWND ProgressWindow() const { return progressWindow_.get(); }
     HWND ProgressLabel() const { return progressLabel_; }
     HWND ProgressBar() const { return progressBar_; }
     // An error raised inside the callback, raised again once the library has returned.
@@ -124,7 +125,7 @@ private:
     std::string currentFile_;
     std::exception_ptr callbackError_;
 
-    HWND progressWindow_ = nullptr;
+    UniqueWindow progressWindow_;
     HWND progressLabel_ = nullptr;
     HWND progressBar_ = nullptr;
 };

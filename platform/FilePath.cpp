@@ -15,11 +15,30 @@ std::wstring widen(const std::string& text)
 
 } // namespace
 
+std::wstring FullFilePath(const std::wstring& path)
+{
+    std::wstring full(path.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length + 1);
+    }
+}
+
 std::wstring WideFilePath(const std::string& path)
 {
-    const bool drivePath = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
-    if (drivePath && path.size() >= MAX_PATH - 12) return L"\\\\?\\" + widen(path);
-    return widen(path);
+    std::wstring wide = widen(path);
+    // Short paths, and network or device paths, go to the system as they are.
+    if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\") || wide.starts_with(L"//")) return wide;
+    // The prefix switches off the system's own resolution of ".", ".." and "/",
+    // so the path is made full first.
+    std::wstring full = FullFilePath(wide);
+    const bool drivePath = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
+    return drivePath ? L"\\\\?\\" + full : wide;
 }
 
 std::string AnsiText(const std::wstring& text)

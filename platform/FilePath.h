@@ -4,9 +4,14 @@
 
 #include <string>
 
-// The wide form of an ANSI path; drive paths of MAX_PATH or more get the
-// extended-length prefix so that deep folders can still be reached.
+// The wide form of an ANSI path; paths of 248 characters or more are made
+// full and, on a drive, get the extended-length prefix so that deep folders
+// can still be reached.
 std::wstring WideFilePath(const std::string& path);
+
+// The full form of a path as the system resolves it ("." and ".." taken out,
+// "/" made "\\", relative paths completed); the path itself when it cannot.
+std::wstring FullFilePath(const std::wstring& path);
 
 // A wide text in the ANSI code page.
 std::string AnsiText(const std::wstring& text);

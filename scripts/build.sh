@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one target: native | i686 | x86_64. Usage: scripts/build.sh TARGET [cmake args...]
+# BUILD_TARGETS="a b" builds only those CMake targets (and what they need) instead of everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:?target: native, i686 or x86_64}
@@ -17,4 +18,9 @@ if command -v ccache >/dev/null 2>&1; then
   args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then cmake "${args[@]}" "$@"; fi
-cmake --build "$build" -j "$(nproc)"
+if [ -n "${BUILD_TARGETS:-}" ]; then
+  # shellcheck disable=SC2086 # a list of target names
+  cmake --build "$build" -j "$(nproc)" --target $BUILD_TARGETS
+else
+  cmake --build "$build" -j "$(nproc)"
+fi

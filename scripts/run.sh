@@ -7,14 +7,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 case "$(uname -s)" in
   MINGW* | MSYS* | CYGWIN*)
-    exe="$here/../build/i686/bin/WinInfo.exe"
-    [ -f "$exe" ] || { echo "Build first on Linux (scripts/build.sh i686), then copy build/i686/bin/WinInfo.exe." >&2; exit 1; }
+    exe="$here/../build/i686/release/WinInfo.exe"
+    [ -f "$exe" ] || { echo "Build first on Linux (scripts/run.sh or scripts/build.sh i686), then copy the folder build/i686/release/." >&2; exit 1; }
     exec "$exe" ;;
 esac
 
 source "$here/lib.sh"
 cd "$root"
 install_missing_packages
+# Only what runs: the shipped program with its ZIP libraries, and the helper that
+# waits for its window; not the tests.
+export BUILD_TARGETS="release wininfo_test_helper"
 "$here/build.sh" i686
 target=i686 loader=/usr/lib/wine/wine
 prefix="$root/build/run-prefix"
@@ -25,7 +28,7 @@ if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; the
   "$here/build.sh" x86_64
   target=x86_64 loader=/usr/lib/wine/wine64
 fi
-exe="$root/build/$target/bin/WinInfo.exe"
+exe="$root/build/$target/release/WinInfo.exe"
 helper="$root/build/$target/bin/wininfo_test_helper.exe"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -33,17 +33,18 @@ inline constexpr MenuItem kMenuSeparator{nullptr, 0};
 inline constexpr int kPanelHeight = 41;
 
 struct PageEntry {
-    const char* caption;                 // the tab's caption
-    int icon = 0;                        // the tab's icon resource
+    const char* caption;                   // the tab's caption
+    int icon = 0;                          // the tab's icon resource
     std::vector<const char*> panelLines{}; // the explanatory panel above the list; none when empty
-    int listId = 0;                      // the list's control id; 0: the page has no list
-    int listTop = kPanelHeight;          // where the list starts; it reaches to the page's bottom
-    std::vector<ListColumn> columns{};
-    bool sorted = false;                 // rows by caption, or in the order the collector gives them
-    int fillStep = 0;                    // place in FillAllPages (1 runs first); 0: the page fills itself
-    Collector collector{};               // the list's rows; none: the list is filled otherwise
-    std::vector<MenuItem> menu{};        // the list's popup menu; none when empty
-    int doubleClickCommand = 0;          // the command a double-click on a row gives; 0: none
+    int listId = 0;                        // the list's control id; 0: the page has no list
+    int listTop = kPanelHeight;            // where the list starts; it reaches to the page's bottom
+    std::vector<ListColumn> columns{};     // the list's columns, captions and widths
+    bool sorted = false;                   // rows by caption, or in the order the collector gives them
+    int fillStep = 0;                      // place in FillAllPages (1 runs first); 0: the page fills itself
+    Collector collector{};                 // the list's rows; none: the list is filled otherwise
+    std::vector<MenuItem> menu{};          // the list's popup menu; none when empty
+    int doubleClickCommand = 0;            // the command a double-click on a row gives; 0: none
+    // Makes the page object: MakePage<ThePage>.
     std::unique_ptr<Page> (*create)(TfMsWinInfo& form, const PageEntry& entry, HWND window) = nullptr;
 };
 

@@ -114,6 +114,23 @@ void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 bool FileExists(const std::string& path);
 void DeleteTree(const std::string& path);
+
+// Files and folders a test makes outside its temporary folder: gone when the
+// object is made and again when it goes, whatever assertion failed in between.
+class [[nodiscard]] ScopedPaths {
+public:
+    explicit ScopedPaths(std::vector<std::string> paths) : paths_(std::move(paths)) { removeAll(); }
+    ScopedPaths(const ScopedPaths&) = delete;
+    ScopedPaths& operator=(const ScopedPaths&) = delete;
+    ~ScopedPaths() { removeAll(); }
+
+private:
+    void removeAll() const
+    {
+        for (const std::string& path : paths_) DeleteTree(path);
+    }
+    std::vector<std::string> paths_;
+};
 // Waits until the file exists (and is not empty), up to the timeout.
 bool WaitForFile(const std::string& path, DWORD timeoutMs = 20000);
 

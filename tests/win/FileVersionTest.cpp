@@ -124,6 +124,8 @@ TEST(FileVersionInfo, TypeNameNeverExceedsEightyCharacters)
     const std::string longName = "A WinInfo test type whose name runs on well beyond eighty characters, and then "
                                  "goes on for a good while longer than that.";
     const std::string classes = "HKEY_LOCAL_MACHINE\\Software\\Classes\\";
+    const ScopedRegKey extension("HKLM\\Software\\Classes\\.wininfolongtype");
+    const ScopedRegKey type("HKLM\\Software\\Classes\\WinInfoTest.LongType");
     RegImport("[" + classes + ".wininfolongtype]\r\n@=\"WinInfoTest.LongType\"\r\n[" + classes +
               "WinInfoTest.LongType]\r\n@=" + RegString(longName) + "\r\n");
     TempFolder folder("typename");
@@ -135,8 +137,6 @@ TEST(FileVersionInfo, TypeNameNeverExceedsEightyCharacters)
     EXPECT_LE(info.TypeName.size(), 80u) << info.TypeName;
     EXPECT_EQ(info.CompanyName, "Lumora Test Works") << "the resource is read whatever the file's type";
     EXPECT_EQ(info.FileType, "Application");
-    RegDelete("HKLM\\Software\\Classes\\.wininfolongtype");
-    RegDelete("HKLM\\Software\\Classes\\WinInfoTest.LongType");
 }
 
 TEST(EXEVersionData, FieldsFromTheFirstTranslation)

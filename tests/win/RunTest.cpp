@@ -53,21 +53,16 @@ TEST(RunAndWait, UnquotedPathWithBlanksStartsThatProgram)
     const std::string folder = "C:\\Program Files\\WinInfo Test Run";
     const std::string program = folder + "\\uninst.exe";
     const std::string decoy = "C:\\Program.exe";
+    const ScopedPaths made({folder, decoy, decoy + ".ran"});
     CreateDirectoryA(folder.c_str(), nullptr);
     ASSERT_TRUE(CopyFileA(HelperExe().c_str(), program.c_str(), FALSE));
     ASSERT_TRUE(CopyFileA(HelperExe().c_str(), decoy.c_str(), FALSE));
-    DeleteFileA((program + ".ran").c_str());
-    DeleteFileA((decoy + ".ran").c_str());
 
     BoxRecorder boxes;
     EXPECT_EQ(I_WinExecAndWait32(program + " /S --exit 5", SW_SHOWNORMAL), 5);
     EXPECT_TRUE(FileExists(program + ".ran"));
     EXPECT_FALSE(FileExists(decoy + ".ran")) << "a shorter prefix of the path was started";
     EXPECT_TRUE(boxes.boxes().empty());
-
-    DeleteTree(folder);
-    DeleteFileA(decoy.c_str());
-    DeleteFileA((decoy + ".ran").c_str());
 }
 
 TEST(ExecuteFile, ConfirmationAndShellResult)

@@ -177,6 +177,38 @@ TEST(FolderScans, LongPathsBeyondTheSystemLimitAreFound)
     EXPECT_TRUE(I_FileExists(file, false));
 }
 
+// Paths on both sides of the length where the extended-length prefix starts,
+// reaching a short real file through ".." and "/": each must still find it.
+TEST(FolderScans, LongPathsWithDotDotAndSlashesReachTheFile)
+{
+    TempFolder folder("dotdot");
+    const std::string real = folder / "d";
+    ASSERT_TRUE(CreateDirectoryA(real.c_str(), nullptr));
+    for (const size_t length : {240u, 246u, 247u, 248u, 250u, 253u, 256u, 259u, 260u, 264u}) {
+        SCOPED_TRACE("path of " + std::to_string(length) + " characters");
+        std::string through = folder.path() + "/d";
+        while (through.size() + 12 < length) through += "\\..\\d";
+        const std::string nameStart = "f";
+        const size_t padding = length - through.size() - 1 - nameStart.size() - 4;
+        const std::string name = nameStart + std::string(padding, 'x') + ".txt";
+        const std::string file = through + "\\" + name;
+        ASSERT_EQ(file.size(), length);
+        WriteTextFile(real + "\\" + name, "x");
+
+        EXPECT_TRUE(I_FileExists(file, false));
+        {
+            BoxRecorder boxes({IDYES});
+            EXPECT_TRUE(I_DirHasLongFileNames(through + "\\*.txt", static_cast<int>(length) - 1, false, true));
+            ASSERT_EQ(boxes.boxes().size(), 1u) << "the scan finds the file";
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      "Filename too long " + std::to_string(length) + "\r\nFile: " + file + "\r\nContinue ?");
+        }
+        EXPECT_TRUE(I_DeleteFile(file, false, false));
+        EXPECT_FALSE(FileExists(real + "\\" + name)) << "the delete reached the file";
+        EXPECT_FALSE(I_FileExists(file, false));
+    }
+}
+
 TEST(FolderScans, FilesInUseAreAllReported)
 {
     TempFolder folder("scaninuse");
