@@ -318,21 +318,10 @@ LRESULT TfAboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TfAboutBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TfAboutBox*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfAboutBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = FormOfWindow<TfAboutBox>(window, message, lParam);
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    try {
-        return self->handleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowApplicationError(error.what());
-    } catch (...) {
-        ShowApplicationError("Unexpected error");
-    }
-    return 0;
+    if (message == WM_NCCREATE) self->window_ = window;
+    return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
 }
 
 void ShowAboutBox(const std::string& ExtraMessage)

@@ -452,22 +452,10 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TfMsWinInfo::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TfMsWinInfo*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_.reset(window);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfMsWinInfo*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = FormOfWindow<TfMsWinInfo>(window, message, lParam);
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    // No error may leave a window procedure: it goes to the application's error box.
-    try {
-        return self->handleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowApplicationError(error.what());
-    } catch (...) {
-        ShowApplicationError("Unexpected error");
-    }
-    return 0;
+    if (message == WM_NCCREATE) self->window_.reset(window);
+    return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TfMsWinInfo::pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -492,12 +480,6 @@ void ShowWinInfo(Collectors collectors)
     TfMsWinInfo form(std::move(collectors));
     // The first fill runs before the window shows: an error in it is shown the
     // same way as during a Refresh, and the window still opens.
-    try {
-        form.FillAllPages();
-    } catch (const std::exception& error) {
-        ShowApplicationError(error.what());
-    } catch (...) {
-        ShowApplicationError("Unexpected error");
-    }
+    RunShowingErrors([&] { form.FillAllPages(); });
     form.ShowModal();
 }

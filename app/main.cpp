@@ -32,15 +32,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    try {
+    RunShowingErrors([] {
         I_WINResetRegional();
         SetApplicationTitle(kApplicationTitle);
         I_ShowWinInfo();
-    } catch (const std::exception& error) {
-        ShowApplicationError(error.what());
-    } catch (...) {
-        ShowApplicationError("Unexpected error");
-    }
+    });
     UnloadSocketLibrary();
     return 0;
 }

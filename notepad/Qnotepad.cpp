@@ -542,22 +542,10 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TfNotePad::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TfNotePad*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfNotePad*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = FormOfWindow<TfNotePad>(window, message, lParam);
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    // No error may leave a window procedure: it goes to the application's error box.
-    try {
-        return self->handleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowApplicationError(error.what());
-    } catch (...) {
-        ShowApplicationError("Unexpected error");
-    }
-    return 0;
+    if (message == WM_NCCREATE) self->window_ = window;
+    return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TfNotePad::panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

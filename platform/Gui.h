@@ -31,3 +31,14 @@ private:
 
 // The top-left corner that centres a window of this size over Owner (over the screen without one).
 POINT CenteredOver(HWND owner, int width, int height);
+
+// The object behind a window made with that object as its creation parameter:
+// stored when the window is created (WM_NCCREATE), null before.
+template <typename Form>
+Form* FormOfWindow(HWND window, UINT message, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    return reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}

@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 enum class MsgType { Warning, Error, Information, Confirmation };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -31,6 +33,22 @@ int ShowApplicationMessage(std::string_view text, UINT style);
 // The application's error box: the message with a full stop added where it has
 // none, titled with the application title.
 void ShowApplicationError(std::string_view message);
+
+// Runs Action; an error it raises is shown in the application's error box
+// instead of going on (no error may leave a window procedure or the entry).
+// Gives Action's result, or a default value after an error.
+template <typename Action>
+auto RunShowingErrors(Action&& action) noexcept -> decltype(action())
+{
+    try {
+        return action();
+    } catch (const std::exception& error) {
+        ShowApplicationError(error.what());
+    } catch (...) {
+        ShowApplicationError("Unexpected error");
+    }
+    if constexpr (!std::is_void_v<decltype(action())>) return {};
+}
 std::string ApplicationErrorText(std::string_view message);
 
 // Replaces the real boxes while it lives; the responder returns the button pressed.

@@ -422,9 +422,15 @@ void ProgramUnderTest::screenshot(const std::string& name) const
     sync();
     RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     sync();
-    Sleep(150);
+    screenshotWindow(main_, name);
+}
+
+void screenshotWindow(HWND window, const std::string& name)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
     RECT bounds;
-    GetWindowRect(main_, &bounds);
+    GetWindowRect(window, &bounds);
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
     HDC screen = GetDC(nullptr);

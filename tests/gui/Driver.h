@@ -90,5 +90,7 @@ private:
 
 // Where the pictures go: a "screenshots" folder beside the test programs' folder.
 std::string ScreenshotFolder();
+// Saves a PNG of any window (a dialog of the program, say) as it stands on the screen.
+void screenshotWindow(HWND window, const std::string& name);
 
 } // namespace gui

@@ -12,7 +12,6 @@
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/gui/Expect.h"
-#include "tests/gui/Png.h"
 #include "tests/support/ExcelFixture.h"
 #include "tests/support/Fixtures.h"
 
@@ -46,42 +45,6 @@ private:
     void* address_ = nullptr;
 };
 
-// Saves a picture of one window as it stands on the screen.
-void screenshotWindow(HWND window, const std::string& name)
-{
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sleep(300);
-    RECT bounds;
-    GetWindowRect(window, &bounds);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> bgra(static_cast<size_t>(width) * height * 4);
-    GetDIBits(memory, bitmap, 0, height, bgra.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-        rgb[i * 3] = bgra[i * 4 + 2];
-        rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        rgb[i * 3 + 2] = bgra[i * 4];
-    }
-    EXPECT_TRUE(WritePng(gui::ScreenshotFolder() + "\\" + name + ".png", width, height, rgb));
-}
-
 // Chooses Folder in the program's folder browser and presses OK.
 void chooseFolder(ProgramUnderTest& program, const std::string& folder, const char* screenshot = nullptr)
 {
@@ -106,7 +69,7 @@ void chooseFolder(ProgramUnderTest& program, const std::string& folder, const ch
         FAIL() << "the folder browser did not take " << folder << "; its status line: " << status;
     }
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(browser.window, IDOK)));
-    if (screenshot) screenshotWindow(browser.window, screenshot);
+    if (screenshot) gui::screenshotWindow(browser.window, screenshot);
     program.answer(browser, IDOK);
 }
 
@@ -371,7 +334,7 @@ TEST(AboutGui, TextsLibrariesAndExplore)
     GetClientRect(about, &client);
     EXPECT_EQ(client.right, 452);
     EXPECT_EQ(client.bottom, 400);
-    screenshotWindow(about, "about-box");
+    gui::screenshotWindow(about, "about-box");
 
     // The ZIP libraries sit beside the program.
     PostMessageA(about, WM_COMMAND, about::DLLInformation1, 0);
