@@ -12,10 +12,15 @@
 namespace {
 
 // A piece should take about this long to go in, so the window answers in between.
-constexpr DWORD kPieceMillis = 50;
-constexpr std::size_t kFirstPiece = 8 * 1024;
-constexpr std::size_t kSmallestPiece = 2 * 1024;
-constexpr std::size_t kLargestPiece = 8 * 1024 * 1024;
+// Under wine the control measures every new line (about 50 microseconds each), and
+// every append also costs a part that grows with the text already in: small pieces
+// made a large file take minutes. Pieces of a quarter second, never smaller than
+// kSmallestPiece, load about as fast as one whole setting of the text while the
+// window still answers well within a second.
+constexpr DWORD kPieceMillis = 250;
+constexpr std::size_t kFirstPiece = 64 * 1024;
+constexpr std::size_t kSmallestPiece = 256 * 1024;
+constexpr std::size_t kLargestPiece = 4 * 1024 * 1024;
 
 int pointsToHeight(HDC dc, int points) { return -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72); }
 
@@ -114,9 +119,10 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
     cancelLoad_ = false;
     loading_ = true;
     SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
-    std::size_t piece = kFirstPiece;
-    std::size_t start = pieceEnd(bytes, 0, piece);
+    // A small first piece puts the first page on screen at once.
+    std::size_t start = pieceEnd(bytes, 0, kFirstPiece);
     SetWindowTextA(edit_, bytes.substr(0, start).c_str());
+    std::size_t piece = kSmallestPiece;
     while (start < bytes.size() && !cancelLoad_) {
         if (!pumpMessages()) cancelLoad_ = true;
         if (cancelLoad_ || !IsWindow(edit_)) break;
