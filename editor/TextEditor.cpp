@@ -12,12 +12,12 @@
 namespace {
 
 // A piece should take about this long to go in, so the window answers in between.
-// Under wine the control measures every new line (about 50 microseconds each), and
-// every append also costs a part that grows with the text already in: small pieces
-// made a large file take minutes. Pieces of a quarter second, never smaller than
-// kSmallestPiece, load about as fast as one whole setting of the text while the
-// window still answers well within a second.
-constexpr DWORD kPieceMillis = 250;
+// Under wine the control measures every new line (20 to 50 microseconds each), and
+// every append also costs a part that grows with the text already in (it walks the
+// line table): small pieces made a large file take minutes. Pieces of less than
+// half a second, never smaller than kSmallestPiece, keep that part small while the
+// window still answers within a second.
+constexpr DWORD kPieceMillis = 400;
 constexpr std::size_t kFirstPiece = 64 * 1024;
 constexpr std::size_t kSmallestPiece = 256 * 1024;
 constexpr std::size_t kLargestPiece = 4 * 1024 * 1024;
@@ -133,10 +133,12 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
         SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
         const int firstVisible = static_cast<int>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
         SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
+        appending_ = true;
         // A position past the end stands for the end (-1 would leave the caret where it is).
         SendMessageA(edit_, EM_SETSEL, 0x7FFFFFFE, 0x7FFFFFFE);
         SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(bytes.substr(start, end - start).c_str()));
         SendMessageA(edit_, EM_SETSEL, selStart, selEnd);
+        appending_ = false;
         const int nowVisible = static_cast<int>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
         SendMessageA(edit_, EM_LINESCROLL, 0, firstVisible - nowVisible);
         SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
@@ -342,6 +344,9 @@ LRESULT TTextEditor::handle(UINT message, WPARAM wParam, LPARAM lParam)
     default: break;
     }
 
+    // The loader's own moves of the selection leave it as the user had it: telling
+    // the caret again would walk the line table of a large text for nothing.
+    if (appending_) return DefSubclassProc(edit_, message, wParam, lParam);
     // Where the selection stood before, to tell which end the caret is.
     DWORD beforeStart = 0, beforeEnd = 0;
     SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&beforeStart), reinterpret_cast<LPARAM>(&beforeEnd));

@@ -390,6 +390,7 @@ TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
     // The window answers throughout, and the whole text is in within a bound
     // generous for a loaded machine.
     DWORD slowest = 0, loaded = 0;
+    LRESULT length = 0;
     bool sawPartial = false;
     while (GetTickCount() - started < 120000) {
         const DWORD before = GetTickCount();
@@ -397,7 +398,7 @@ TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
         ASSERT_TRUE(SendMessageTimeoutA(program.main(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
             << "the window stopped answering";
         slowest = std::max(slowest, GetTickCount() - before);
-        const LRESULT length = SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0);
+        length = SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0);
         const bool readOnly = GetWindowLongA(memo(program), GWL_STYLE) & ES_READONLY;
         if (length < fileSize) {
             EXPECT_TRUE(readOnly) << "no typing into a text still coming in";
@@ -410,7 +411,7 @@ TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
     }
     std::printf("50 MB file: window after %lu ms; whole text in after %lu ms; slowest answer %lu ms\n", shown,
                 loaded, slowest);
-    ASSERT_GT(loaded, 0u) << "the file was not in after 120 s";
+    ASSERT_GT(loaded, 0u) << "the file was not in after 120 s, only " << length << " bytes";
     EXPECT_TRUE(sawPartial) << "the window came up before the whole text was in";
     EXPECT_LT(slowest, 3000u);
     EXPECT_EQ(SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0), fileSize);
