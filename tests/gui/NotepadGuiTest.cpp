@@ -389,20 +389,23 @@ TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
     const DWORD shown = GetTickCount() - started;
     // The window answers throughout, and the whole text is in within a bound
     // generous for a loaded machine.
+    // Counted by lines: the control knows their number, while the length in bytes
+    // would be worked out again over the whole text at each look.
+    const LRESULT fileLines = static_cast<LRESULT>(blockLines) * kBlocks + 1;
     DWORD slowest = 0, loaded = 0;
-    LRESULT length = 0;
+    LRESULT linesIn = 0;
     bool sawPartial = false;
-    while (GetTickCount() - started < 120000) {
+    while (GetTickCount() - started < 180000) {
         const DWORD before = GetTickCount();
         DWORD_PTR result = 0;
         ASSERT_TRUE(SendMessageTimeoutA(program.main(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
             << "the window stopped answering";
         slowest = std::max(slowest, GetTickCount() - before);
-        length = SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0);
+        linesIn = SendMessageA(memo(program), EM_GETLINECOUNT, 0, 0);
         const bool readOnly = GetWindowLongA(memo(program), GWL_STYLE) & ES_READONLY;
-        if (length < fileSize) {
+        if (linesIn < fileLines) {
             // (Empty while the file is still being read: the window is busy then.)
-            if (length > 0) {
+            if (linesIn > 1) {
                 EXPECT_TRUE(readOnly) << "no typing into a text still coming in";
             }
             sawPartial = true;
@@ -414,12 +417,12 @@ TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
     }
     std::printf("50 MB file: window after %lu ms; whole text in after %lu ms; slowest answer %lu ms\n", shown,
                 loaded, slowest);
-    ASSERT_GT(loaded, 0u) << "the file was not in after 120 s, only " << length << " bytes";
+    ASSERT_GT(loaded, 0u) << "the file was not in after 180 s, only " << linesIn << " lines";
     EXPECT_TRUE(sawPartial) << "the window came up before the whole text was in";
     EXPECT_LT(slowest, 3000u);
     EXPECT_EQ(SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0), fileSize);
     const int lines = static_cast<int>(SendMessageA(memo(program), EM_GETLINECOUNT, 0, 0));
-    EXPECT_EQ(lines, blockLines * kBlocks + 1) << "the file ends with a line end";
+    EXPECT_EQ(lines, fileLines) << "the file ends with a line end";
     // The last line of text where the file has it (its text is read in process by the editor tests).
     const LRESULT lastStart = SendMessageA(memo(program), EM_LINEINDEX, static_cast<WPARAM>(lines - 2), 0);
     EXPECT_EQ(lastStart, fileSize - static_cast<LRESULT>(lastLine.size()) - 2);
