@@ -12,10 +12,15 @@
 namespace {
 
 // A piece should take about this long to go in, so the window answers in between.
-constexpr DWORD kPieceMillis = 50;
-constexpr std::size_t kFirstPiece = 8 * 1024;
-constexpr std::size_t kSmallestPiece = 2 * 1024;
-constexpr std::size_t kLargestPiece = 8 * 1024 * 1024;
+// Under wine the control measures every new line (20 to 50 microseconds each), and
+// every append also costs a part that grows with the text already in (it walks the
+// line table): small pieces made a large file take minutes. Pieces of less than
+// half a second, never smaller than kSmallestPiece, keep that part small while the
+// window still answers within a second.
+constexpr DWORD kPieceMillis = 400;
+constexpr std::size_t kFirstPiece = 64 * 1024;
+constexpr std::size_t kSmallestPiece = 256 * 1024;
+constexpr std::size_t kLargestPiece = 4 * 1024 * 1024;
 
 int pointsToHeight(HDC dc, int points) { return -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72); }
 
@@ -114,9 +119,10 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
     cancelLoad_ = false;
     loading_ = true;
     SendMessageA(edit_, EM_SETREADONLY, TRUE, 0);
-    std::size_t piece = kFirstPiece;
-    std::size_t start = pieceEnd(bytes, 0, piece);
+    // A small first piece puts the first page on screen at once.
+    std::size_t start = pieceEnd(bytes, 0, kFirstPiece);
     SetWindowTextA(edit_, bytes.substr(0, start).c_str());
+    std::size_t piece = kSmallestPiece;
     while (start < bytes.size() && !cancelLoad_) {
         if (!pumpMessages()) cancelLoad_ = true;
         if (cancelLoad_ || !IsWindow(edit_)) break;
@@ -127,10 +133,12 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
         SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
         const int firstVisible = static_cast<int>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
         SendMessageA(edit_, WM_SETREDRAW, FALSE, 0);
+        appending_ = true;
         // A position past the end stands for the end (-1 would leave the caret where it is).
         SendMessageA(edit_, EM_SETSEL, 0x7FFFFFFE, 0x7FFFFFFE);
         SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(bytes.substr(start, end - start).c_str()));
         SendMessageA(edit_, EM_SETSEL, selStart, selEnd);
+        appending_ = false;
         const int nowVisible = static_cast<int>(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
         SendMessageA(edit_, EM_LINESCROLL, 0, firstVisible - nowVisible);
         SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
@@ -336,6 +344,9 @@ LRESULT TTextEditor::handle(UINT message, WPARAM wParam, LPARAM lParam)
     default: break;
     }
 
+    // The loader's own moves of the selection leave it as the user had it: telling
+    // the caret again would walk the line table of a large text for nothing.
+    if (appending_) return DefSubclassProc(edit_, message, wParam, lParam);
     // Where the selection stood before, to tell which end the caret is.
     DWORD beforeStart = 0, beforeEnd = 0;
     SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&beforeStart), reinterpret_cast<LPARAM>(&beforeEnd));

@@ -371,36 +371,75 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
 TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
 {
     const std::string path = folder_ / "big.txt";
+    std::string block, lastLine;
+    int blockLines = 0;
+    while (block.size() < (1 << 20)) {
+        lastLine = "Report line " + std::to_string(blockLines++) + ", with some text in it, as a report has.";
+        block += lastLine + "\r\n";
+    }
+    constexpr int kBlocks = 50;
     {
         std::ofstream file(path, std::ios::binary);
-        std::string block;
-        for (int i = 0; block.size() < (1 << 20); ++i)
-            block += "Report line " + std::to_string(i) + ", with some text in it, as a report has.\r\n";
-        for (int mb = 0; mb < 50; ++mb) file << block;
+        for (int mb = 0; mb < kBlocks; ++mb) file << block;
     }
+    const LRESULT fileSize = static_cast<LRESULT>(block.size()) * kBlocks;
     const DWORD started = GetTickCount();
     ProgramUnderTest program(hostCommand(path), np::kWindowClass);
     ASSERT_TRUE(program.main());
     const DWORD shown = GetTickCount() - started;
-    DWORD slowest = 0;
-    LRESULT length = 0;
-    const DWORD watch = GetTickCount();
-    while (GetTickCount() - watch < 20000) {
+    // The window answers throughout, and the whole text is in within a bound
+    // generous for a loaded machine.
+    // Counted by lines: the control knows their number, while the length in bytes
+    // would be worked out again over the whole text at each look.
+    const LRESULT fileLines = static_cast<LRESULT>(blockLines) * kBlocks + 1;
+    DWORD slowest = 0, loaded = 0;
+    LRESULT linesIn = 0;
+    bool sawPartial = false;
+    while (GetTickCount() - started < 180000) {
         const DWORD before = GetTickCount();
         DWORD_PTR result = 0;
         ASSERT_TRUE(SendMessageTimeoutA(program.main(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
             << "the window stopped answering";
         slowest = std::max(slowest, GetTickCount() - before);
-        length = SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0);
+        linesIn = SendMessageA(memo(program), EM_GETLINECOUNT, 0, 0);
+        const bool readOnly = GetWindowLongA(memo(program), GWL_STYLE) & ES_READONLY;
+        if (linesIn < fileLines) {
+            // (Empty while the file is still being read: the window is busy then.)
+            if (linesIn > 1) {
+                EXPECT_TRUE(readOnly) << "no typing into a text still coming in";
+            }
+            sawPartial = true;
+        } else if (!readOnly) {
+            loaded = GetTickCount() - started;
+            break;
+        }
         Sleep(200);
     }
-    const double loadedMb = static_cast<double>(length) / (1 << 20);
-    std::printf("50 MB file: window after %lu ms; %.1f MB in after 20 s; slowest answer %lu ms\n", shown, loadedMb,
-                slowest);
-    EXPECT_GT(length, 0);
+    std::printf("50 MB file: window after %lu ms; whole text in after %lu ms; slowest answer %lu ms\n", shown,
+                loaded, slowest);
+    ASSERT_GT(loaded, 0u) << "the file was not in after 180 s, only " << linesIn << " lines";
+    EXPECT_TRUE(sawPartial) << "the window came up before the whole text was in";
     EXPECT_LT(slowest, 3000u);
-    EXPECT_TRUE(GetWindowLongA(memo(program), GWL_STYLE) & ES_READONLY) << "no typing into a text still coming in";
-    // Closing stops the load at once; nothing was the user's, so nothing is asked.
+    EXPECT_EQ(SendMessageA(memo(program), WM_GETTEXTLENGTH, 0, 0), fileSize);
+    const int lines = static_cast<int>(SendMessageA(memo(program), EM_GETLINECOUNT, 0, 0));
+    EXPECT_EQ(lines, fileLines) << "the file ends with a line end";
+    // The last line of text where the file has it (its text is read in process by the editor tests).
+    const LRESULT lastStart = SendMessageA(memo(program), EM_LINEINDEX, static_cast<WPARAM>(lines - 2), 0);
+    EXPECT_EQ(lastStart, fileSize - static_cast<LRESULT>(lastLine.size()) - 2);
+    EXPECT_EQ(SendMessageA(memo(program), EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0),
+              static_cast<LRESULT>(lastLine.size()));
+    // To the end of the text, as Ctrl+End takes the caret, and scrolled there.
+    DWORD_PTR result = 0;
+    const DWORD scrolling = GetTickCount();
+    EXPECT_TRUE(SendMessageTimeoutA(memo(program), EM_SETSEL, static_cast<WPARAM>(fileSize),
+                                    static_cast<LPARAM>(fileSize), SMTO_NORMAL, 10000, &result));
+    EXPECT_TRUE(SendMessageTimeoutA(memo(program), EM_SCROLLCARET, 0, 0, SMTO_NORMAL, 10000, &result));
+    EXPECT_TRUE(SendMessageTimeoutA(program.main(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result));
+    const DWORD scrolled = GetTickCount() - scrolling;
+    std::printf("to the end in %lu ms\n", scrolled);
+    EXPECT_GT(SendMessageA(memo(program), EM_GETFIRSTVISIBLELINE, 0, 0), lines - 100);
+    EXPECT_LT(scrolled, 10000u);
+    program.screenshot("notepad-50mb-end");
     const DWORD closing = GetTickCount();
     EXPECT_EQ(program.close(), 0);
     std::printf("closed after %lu ms\n", GetTickCount() - closing);

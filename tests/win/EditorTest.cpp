@@ -74,6 +74,8 @@ TEST_F(Editor, SavingWritesBackTheBytesItLoaded)
         {"every ANSI byte but zero", allAnsiBytes()},
         {"more than one piece", manyLines(1500, 70)},
         {"a line longer than 64 KiB", std::string(70000, 'x') + "\r\nend"},
+        {"large pieces, one line longer than a piece",
+         manyLines(6000, 70) + std::string(300000, 'z') + "\r\n" + manyLines(3000, 40)},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
