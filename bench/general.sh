@@ -9,26 +9,7 @@ source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-7}
 
-if [ -z "${WININFO_BENCH_INNER:-}" ]; then
-  target=${2:-x86_64}
-  "$root/scripts/build.sh" "$target" >/dev/null
-  prefix="$root/build/bench-general-prefix"
-  fresh_prefix "$prefix"
-  if [ "$target" = i686 ] && ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-    "$root/scripts/build.sh" x86_64 >/dev/null
-    target=x86_64
-  fi
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-  exec env WININFO_BENCH_INNER=1 WINEPREFIX="$prefix" BENCH_TARGET="$target" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$runs"
-fi
-
-target=$BENCH_TARGET
-loader=/usr/lib/wine/wine64
-[ "$target" = i686 ] && loader=/usr/lib/wine/wine
-bin="$root/build/$target/bin"
-wineserver -p
+bench_in_x_server general "${2:-x86_64}" "$0" "$runs"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 one_run() {

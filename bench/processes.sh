@@ -10,27 +10,7 @@ source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-7}
 
-if [ -z "${WININFO_BENCH_INNER:-}" ]; then
-  "$root/scripts/build.sh" i686 >/dev/null
-  prefix="$root/build/bench-processes-prefix"
-  fresh_prefix "$prefix"
-  target=i686
-  if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-    "$root/scripts/build.sh" x86_64 >/dev/null
-    target=x86_64
-  fi
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-  # The list is a real window: one X server, with its own wineserver, for the whole run.
-  exec env WININFO_BENCH_INNER=1 WINEPREFIX="$prefix" BENCH_TARGET="$target" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$runs"
-fi
-
-target=$BENCH_TARGET
-loader=/usr/lib/wine/wine64
-[ "$target" = i686 ] && loader=/usr/lib/wine/wine
-bin="$root/build/$target/bin"
-wineserver -p
+bench_in_x_server processes i686 "$0" "$runs"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # About 100 processes: wine's own services and 90 test programs, each started from

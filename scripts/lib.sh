@@ -179,3 +179,30 @@ set_test_printers() {
   out=${out//'${USER}'/$(id -un)}
   export WININFO_TEST_PDF_DIR="Z:${out//\//\\}"
 }
+
+# For the benchmarks: builds TARGET (x86_64 where 32-bit programs cannot run),
+# gives the run a fresh prefix build/bench-NAME-prefix and runs the calling
+# script again inside one X server with a wineserver of its own (the lists are
+# real windows). Returns only in that inner run, with target, loader and bin set.
+bench_in_x_server() { # NAME TARGET SCRIPT [ARGS...]
+  local name=$1 chosen=$2 script=$3
+  shift 3
+  if [ -z "${WININFO_BENCH_INNER:-}" ]; then
+    local prefix="$root/build/bench-$name-prefix"
+    "$root/scripts/build.sh" "$chosen" >/dev/null
+    fresh_prefix "$prefix"
+    if [ "$chosen" = i686 ] && ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
+      "$root/scripts/build.sh" x86_64 >/dev/null
+      chosen=x86_64
+    fi
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    exec env WININFO_BENCH_INNER=1 WINEPREFIX="$prefix" BENCH_TARGET="$chosen" \
+      xvfb-run -a -s "-screen 0 1024x768x24" "$script" "$@"
+  fi
+  target=$BENCH_TARGET
+  loader=/usr/lib/wine/wine64
+  [ "$target" = i686 ] && loader=/usr/lib/wine/wine
+  bin="$root/build/$target/bin"
+  wineserver -p
+}
