@@ -129,18 +129,6 @@ void clickLink(ProgramUnderTest& program, int index)
     PostMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
 }
 
-std::string makePathOfLength(const std::string& root, size_t length)
-{
-    std::string folder = root;
-    while (length - folder.size() > 120) {
-        folder += "\\" + std::string(100, 'd');
-        CreateDirectoryA(folder.c_str(), nullptr);
-    }
-    const std::string file = folder + "\\" + std::string(length - folder.size() - 1, 'f');
-    WriteTextFile(file, "x");
-    return file;
-}
-
 class ToolsGui : public ::testing::Test {
 protected:
     void SetUp() override
@@ -156,14 +144,14 @@ TEST_F(ToolsGui, ScanLongFileAtTheLimitAndPastIt)
 {
     program_.screenshot("tools-page");
     TempFolder ok("gui-scan-255");
-    ASSERT_EQ(makePathOfLength(ok.path(), 255).size(), 255u);
+    ASSERT_EQ(MakeFileWithPathLength(ok.path(), 255).size(), 255u);
     program_.clickButton(ctl::Button2);
     chooseFolder(program_, ok.path(), "folder-dialog");
     expectBox(program_, "Information", "Directory OK !\r\n" + ok.path(), IDOK);
 
     TempFolder tooLong("gui-scan-256");
-    const std::string file = makePathOfLength(tooLong.path(), 256);
-    makePathOfLength(tooLong.path() + "\\" + std::string(100, 'd'), 257);
+    const std::string file = MakeFileWithPathLength(tooLong.path(), 256);
+    MakeFileWithPathLength(tooLong.path() + "\\" + std::string(100, 'd'), 257);
     program_.clickButton(ctl::Button2);
     chooseFolder(program_, tooLong.path());
     const gui::MessageBoxInfo question = program_.waitForMessageBox("Confirm");

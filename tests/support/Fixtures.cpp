@@ -188,6 +188,18 @@ void WriteTextFile(const std::string& path, const std::string& text)
     ASSERT_TRUE(out.good()) << path;
 }
 
+std::string MakeFileWithPathLength(const std::string& root, size_t length)
+{
+    std::string folder = root;
+    while (length - folder.size() > 120) {
+        folder += "\\" + std::string(100, 'd');
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    const std::string file = folder + "\\" + std::string(length - folder.size() - 1, 'f');
+    WriteTextFile(file, "x");
+    return file;
+}
+
 std::string ReadTextFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -112,6 +112,9 @@ std::string RegString(const std::string& text);
 
 void WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
+// One file under Root (with folders of 100 characters made as needed) whose full
+// path has exactly Length characters; its path.
+std::string MakeFileWithPathLength(const std::string& root, size_t length);
 bool FileExists(const std::string& path);
 void DeleteTree(const std::string& path);
 

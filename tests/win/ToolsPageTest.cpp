@@ -245,23 +245,10 @@ TEST(FolderDialog, StatusPathIsShortenedInsideThePath)
     EXPECT_EQ(FitPathToWidth("C:\\short", font, 400), "C:\\short");
 }
 
-// The tree of "Scan Long File": one file whose full path has exactly Length characters.
-std::string makePathOfLength(const std::string& root, size_t length)
-{
-    std::string folder = root;
-    while (length - folder.size() > 120) {
-        folder += "\\" + std::string(100, 'd');
-        CreateDirectoryA(folder.c_str(), nullptr);
-    }
-    const std::string file = folder + "\\" + std::string(length - folder.size() - 1, 'f');
-    WriteTextFile(file, "x");
-    return file;
-}
-
 TEST(ToolsScans, LongFileLimitIs255AndNoStillEndsInTheWarning)
 {
     TempFolder ok("scan-255");
-    const std::string exact = makePathOfLength(ok.path(), 255);
+    const std::string exact = MakeFileWithPathLength(ok.path(), 255);
     ASSERT_TRUE(FileExists(exact));
     {
         BoxRecorder boxes;
@@ -271,8 +258,8 @@ TEST(ToolsScans, LongFileLimitIs255AndNoStillEndsInTheWarning)
         EXPECT_EQ(boxes.boxes()[0].text, "Directory OK !\r\n" + ok.path());
     }
     TempFolder tooLong("scan-256");
-    const std::string over = makePathOfLength(tooLong.path(), 256);
-    makePathOfLength(tooLong.path() + "\\" + std::string(100, 'd'), 257);
+    const std::string over = MakeFileWithPathLength(tooLong.path(), 256);
+    MakeFileWithPathLength(tooLong.path() + "\\" + std::string(100, 'd'), 257);
     {
         BoxRecorder boxes({IDNO});
         EXPECT_TRUE(ScanFolderForLongFiles(tooLong.path()));
