@@ -16,6 +16,8 @@ esac
 # A compiler cache, where the machine has one, shared by every tree.
 if command -v ccache >/dev/null 2>&1; then
   args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the checkout, so clones and work trees share the cache.
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then cmake "${args[@]}" "$@"; fi
 if [ -n "${BUILD_TARGETS:-}" ]; then
