@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev python3
+packages=(cmake ninja-build ccache g++ clang libclang-rt-14-dev python3 python3-jsonschema sqlite3
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 libz-mingw-w64-dev googletest
   wine wine64 wine32:i386 xvfb xauth imagemagick cups printer-driver-cups-pdf libcups2:i386 zip unzip p7zip-full
   poppler-utils nmap)
@@ -27,36 +27,87 @@ install_missing_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# A prefix made once per checkout and copied for each run, so runs start alike.
-prefix_template="$root/build/wineprefix-template"
+# Wine's programs by their full paths. "wine", "wineboot" and "winepath" on PATH
+# choose the 32-bit loader whenever the 32-bit package is installed, even on a
+# kernel that cannot run it; the 64-bit loader makes and edits prefixes, and a
+# 64-bit prefix runs 32-bit programs wherever the kernel can. A check may stand
+# in a 32-bit loader that fails as it does on such a kernel (WININFO_WINE32).
+export WININFO_WINE64=${WININFO_WINE64:-/usr/lib/wine/wine64}
+export WININFO_WINE32=${WININFO_WINE32:-/usr/lib/wine/wine}
+export WININFO_WINESERVER=${WININFO_WINESERVER:-/usr/lib/wine/wineserver64}
+wine64=$WININFO_WINE64
+wine32=$WININFO_WINE32
+wineserver=$WININFO_WINESERVER
 
+# fail STEP ADVICE: ends the script with one line naming the step and what to do.
+fail() {
+  echo "$(basename "$0"): $1 failed: $2" >&2
+  exit 1
+}
+
+# loader_of TARGET: the loader that runs that build's programs.
+loader_of() {
+  if [ "$1" = i686 ]; then echo "$wine32"; else echo "$wine64"; fi
+}
+
+# Whether this machine runs 32-bit Windows programs, decided once per run and
+# passed on to the scripts it starts (kernel support for 32-bit code varies):
+# the 32-bit loader must start, and run PROBE when one is given.
+runs_32bit() { # [PROBE.exe PREFIX]
+  if [ -z "${WININFO_RUNS_32BIT:-}" ]; then
+    WININFO_RUNS_32BIT=no
+    if [ -x "$wine32" ] && "$wine32" --version >/dev/null 2>&1 </dev/null; then
+      WININFO_RUNS_32BIT=yes
+      if [ -n "${1:-}" ] && ! WINEPREFIX="$2" timeout 60 "$wine32" "$1" >/dev/null 2>&1 </dev/null; then
+        WININFO_RUNS_32BIT=no
+      fi
+    fi
+    export WININFO_RUNS_32BIT
+  fi
+  [ "$WININFO_RUNS_32BIT" = yes ]
+}
+
+# The build this machine runs: i686 where it runs 32-bit programs, else x86_64.
+runnable_target() { # WANTED
+  if [ "$1" = i686 ] && ! runs_32bit; then echo x86_64; else echo "$1"; fi
+}
+
+# A prefix made once per checkout and copied for each run, so runs start alike.
+prefix_template=${WININFO_PREFIX_TEMPLATE:-$root/build/wineprefix-template}
+
+# Makes the template; on failure says why in one line and returns 1.
 make_prefix_template() {
   [ -f "$prefix_template/.ready" ] && return 0
   rm -rf "$prefix_template"
+  mkdir -p "$(dirname "$prefix_template")"
   echo "Creating the wine prefix template (once)..."
-  WINEPREFIX="$prefix_template" wineboot -i >/dev/null 2>&1 </dev/null || true
+  local log="$prefix_template.log"
+  WINEPREFIX="$prefix_template" "$wine64" wineboot -i >"$log" 2>&1 </dev/null
+  WINEPREFIX="$prefix_template" "$wineserver" -w >>"$log" 2>&1 </dev/null
+  if [ ! -f "$prefix_template/system.reg" ]; then
+    echo "wine prefix: '$wine64 wineboot -i' made no prefix in $prefix_template (its output: $log); install wine64 (scripts/test.sh does) and free 2 GB of disk" >&2
+    return 1
+  fi
   # Without a window manager under Xvfb, unmanaged windows close at once.
-  WINEPREFIX="$prefix_template" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
   # The info-tip colour of a standard Windows installation (wine's theme makes it white).
-  WINEPREFIX="$prefix_template" wine reg add 'HKCU\Control Panel\Colors' /v InfoWindow /d '255 255 225' /f >/dev/null 2>&1 </dev/null
-  WINEPREFIX="$prefix_template" wineserver -w
-  [ -f "$prefix_template/system.reg" ] || { echo "wineboot failed to create a prefix" >&2; return 1; }
+  if ! WINEPREFIX="$prefix_template" "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 </dev/null ||
+     ! WINEPREFIX="$prefix_template" "$wine64" reg add 'HKCU\Control Panel\Colors' /v InfoWindow /d '255 255 225' /f >>"$log" 2>&1 </dev/null; then
+    echo "wine prefix: '$wine64 reg add' could not set up $prefix_template (its output: $log); remove that folder and run again" >&2
+    return 1
+  fi
+  WINEPREFIX="$prefix_template" "$wineserver" -w >>"$log" 2>&1 </dev/null
   touch "$prefix_template/.ready"
 }
 
-# fresh_prefix DIR: DIR becomes a fresh copy of the template.
+# fresh_prefix DIR: DIR becomes a fresh copy of the template; 1 (reason said) when it cannot.
 fresh_prefix() {
-  make_prefix_template
+  make_prefix_template || return 1
   rm -rf "$1"
-  cp -a "$prefix_template" "$1"
+  if ! cp -a "$prefix_template" "$1"; then
+    echo "wine prefix: could not copy $prefix_template to $1; free some disk and run again" >&2
+    return 1
+  fi
   rm -f "$1/.ready"
-}
-
-# Can this machine run 32-bit Windows programs? (Kernel support for 32-bit code varies.)
-can_run_32bit() {
-  local probe="$1"
-  [ -x /usr/lib/wine/wine ] || return 1
-  WINEPREFIX="$2" timeout 60 /usr/lib/wine/wine "$probe" >/dev/null 2>&1 </dev/null
 }
 
 # Drive letters the drive tests expect, made before wine's services start
@@ -84,9 +135,9 @@ Windows Registry Editor Version 5.00
 "f:"="floppy"
 REG
   # The 64-bit regedit: the mount manager reads the 64-bit view.
-  WINEPREFIX="$prefix" /usr/lib/wine/wine64 regedit /s "Z:${folder//\//\\}\\drives.reg" </dev/null >/dev/null 2>&1
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null </dev/null
-  WINEPREFIX="$prefix" wineserver -w 2>/dev/null </dev/null
+  WINEPREFIX="$prefix" "$wine64" regedit /s "Z:${folder//\//\\}\\drives.reg" </dev/null >/dev/null 2>&1
+  WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null </dev/null
+  WINEPREFIX="$prefix" "$wineserver" -w 2>/dev/null </dev/null
 }
 
 # A private CUPS server for the printer tests: its own folder under /tmp, a
@@ -180,29 +231,42 @@ set_test_printers() {
   export WININFO_TEST_PDF_DIR="Z:${out//\//\\}"
 }
 
-# For the benchmarks: builds TARGET (x86_64 where 32-bit programs cannot run),
-# gives the run a fresh prefix build/bench-NAME-prefix and runs the calling
-# script again inside one X server with a wineserver of its own (the lists are
-# real windows). Returns only in that inner run, with target, loader and bin set.
+# For the benchmarks: builds TARGET (x86_64 where 32-bit programs cannot run,
+# as the benchmark then says), gives the run a fresh prefix
+# build/bench-NAME-prefix and runs the calling script again inside one X server
+# with a wineserver of its own (the lists are real windows). Returns only in
+# that inner run, with target, loader, bin and WINEPREFIX set.
 bench_in_x_server() { # NAME TARGET SCRIPT [ARGS...]
   local name=$1 chosen=$2 script=$3
   shift 3
   if [ -z "${WININFO_BENCH_INNER:-}" ]; then
     local prefix="$root/build/bench-$name-prefix"
-    "$root/scripts/build.sh" "$chosen" >/dev/null
-    fresh_prefix "$prefix"
-    if [ "$chosen" = i686 ] && ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-      "$root/scripts/build.sh" x86_64 >/dev/null
+    if [ "$chosen" = i686 ] && ! runs_32bit; then
+      echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
       chosen=x86_64
     fi
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    "$root/scripts/build.sh" "$chosen" >/dev/null || fail "building the $chosen tree" "run scripts/build.sh $chosen to see the error"
+    fresh_prefix "$prefix" || fail "making the benchmark's wine prefix" "see the line above"
+    if [ "$chosen" = i686 ] && ! runs_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
+      echo "The 32-bit loader does not run programs here: the benchmark runs the 64-bit build."
+      "$root/scripts/build.sh" x86_64 >/dev/null || fail "building the x86_64 tree" "run scripts/build.sh x86_64 to see the error"
+      chosen=x86_64
+    fi
+    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$prefix" "$wineserver" -w 2>/dev/null || true
     exec env WININFO_BENCH_INNER=1 WINEPREFIX="$prefix" BENCH_TARGET="$chosen" \
       xvfb-run -a -s "-screen 0 1024x768x24" "$script" "$@"
   fi
   target=$BENCH_TARGET
-  loader=/usr/lib/wine/wine64
-  [ "$target" = i686 ] && loader=/usr/lib/wine/wine
+  loader=$(loader_of "$target")
   bin="$root/build/$target/bin"
-  wineserver -p
+  "$wineserver" -p
 }
+
+# winpath FILE: the name a wine program gives FILE.
+winpath() {
+  "$wine64" winepath -w "$1" 2>/dev/null </dev/null
+}
+
+# median NUMBER...: the middle value.
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test:
 # natively (pure code under AddressSanitizer/UBSan), then under wine with Xvfb
-# the 64-bit suite, and the 32-bit suite where this machine can run 32-bit programs.
+# the 64-bit suite, and the 32-bit suite where this machine can run 32-bit
+# programs (elsewhere the 32-bit build is built and linked, and the summary says
+# it did not run); last, the scripts' own checks.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 cd "$root"
 
-install_missing_packages
-"$here/build.sh" native
-"$here/build.sh" x86_64
-"$here/build.sh" i686
+install_missing_packages || fail "installing the packages" "run 'apt-get update' and try again (as root or with sudo)"
+for target in native x86_64 i686; do
+  "$here/build.sh" "$target" || fail "building the $target tree" "the compiler's message above says why"
+done
+if runs_32bit; then
+  echo "This machine runs 32-bit programs: the 64-bit and the 32-bit suites run."
+else
+  echo "This machine cannot run 32-bit programs ($wine32 does not start): the 64-bit suite runs; the 32-bit build is built, not run."
+fi
 
 summary="$root/build/test-summary.txt"
 : >"$summary"
@@ -23,6 +30,13 @@ else
 fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" "$here/wine-suites.sh" "$summary" </dev/null || status=1
+
+echo "== scripts"
+if "$root/tests/scripts/check-scripts.sh" </dev/null; then
+  echo "scripts: passed (run.sh falls back to the 64-bit build; a prefix that cannot be made fails its suite)" >>"$summary"
+else
+  echo "scripts: FAILED" >>"$summary"; status=1
+fi
 
 echo
 echo "== Suites run"

@@ -14,20 +14,34 @@ status=0
 start_test_cups || { echo "printers: FAILED (cupsd did not start)" >>"$summary"; exit 1; }
 trap stop_test_cups EXIT
 
-run_suite() { # target loader
-  local target=$1 loader=$2 prefix="$root/build/$1/wineprefix"
-  fresh_prefix "$prefix" || { echo "$target: FAILED (no wine prefix)" >>"$summary"; status=1; return; }
-  if [ "$target" = i686 ] && ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-    echo "$target: skipped, this machine cannot run 32-bit programs (built and linked only)" >>"$summary"
-    WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+run_suite() { # target
+  local target=$1 prefix="$root/build/$1/wineprefix" loader
+  loader=$(loader_of "$target")
+  if [ "$target" = i686 ] && ! runs_32bit; then
+    echo "$target: built, not run: this machine cannot run 32-bit programs ($loader does not start)" >>"$summary"
+    return
+  fi
+  if ! fresh_prefix "$prefix" 2>"$root/build/$target-prefix-error.txt"; then
+    cat "$root/build/$target-prefix-error.txt" >&2
+    echo "$target: FAILED, no test ran: $(tail -1 "$root/build/$target-prefix-error.txt")" >>"$summary"
+    status=1
+    return
+  fi
+  if [ "$target" = i686 ] && ! runs_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
+    echo "$target: built, not run: this machine cannot run 32-bit programs ($loader runs none)" >>"$summary"
     return
   fi
   echo "== $target suite ($loader)"
   add_test_drives "$prefix" "$root/build/$target/test-drives"
-  WINEPREFIX="$prefix" wineserver -p
+  WINEPREFIX="$prefix" "$wineserver" -p
   # The first program starts wine's services; they must not inherit a test's
   # output pipe (ctest would wait for them), so start them here.
-  WINEPREFIX="$prefix" "/usr/lib/wine/$loader" "$root/build/$target/bin/wininfo_test_helper.exe" >/dev/null 2>&1 </dev/null
+  if ! WINEPREFIX="$prefix" "$loader" "$root/build/$target/bin/wininfo_test_helper.exe" >/dev/null 2>&1 </dev/null; then
+    echo "$target: FAILED, no test ran: $loader could not start a program in $prefix" >>"$summary"
+    status=1
+    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null
+    return
+  fi
   set_test_printers WinInfo_Beta WinInfo_Alpha WinInfo_Beta
   if ctest --test-dir "build/$target" --output-on-failure -j 1 --timeout 600 </dev/null; then
     echo "$target: passed ($loader)" >>"$summary"
@@ -45,10 +59,10 @@ run_suite() { # target loader
       echo "$target: printers with $scenario FAILED" >>"$summary"; status=1
     fi
   done
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null
-  WINEPREFIX="$prefix" wineserver -w 2>/dev/null
+  WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null
+  WINEPREFIX="$prefix" "$wineserver" -w 2>/dev/null
 }
 
-run_suite x86_64 wine64
-run_suite i686 wine
+run_suite x86_64
+run_suite i686
 exit $status
