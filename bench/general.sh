@@ -3,6 +3,7 @@
 # empty collector, in one run; then the share of each row's probes; then start
 # to a filled, visible window against a trivial program.
 # Usage: bench/general.sh [runs] [i686|x86_64]   (needs the packages scripts/test.sh installs)
+#   i686 falls back to the 64-bit build where this machine cannot run 32-bit programs (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
@@ -10,7 +11,7 @@ cd "$root"
 runs=${1:-7}
 
 bench_in_x_server general "${2:-x86_64}" "$0" "$runs"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 one_run() {
   local start end
@@ -19,7 +20,6 @@ one_run() {
   end=$(date +%s.%N)
   awk "BEGIN { print $end - $start }"
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 # Interleaved, so that drift of the machine touches both alike; one warm-up each.
 "$loader" "$bin/bench_general.exe" fill >/dev/null 2>&1 </dev/null || true
@@ -41,6 +41,6 @@ echo "Each row's probes, timed inside one process:"
 "$loader" "$bin/bench_general.exe" probes 2>/dev/null </dev/null | tr -d '\r' | sed 's/^/  /'
 echo
 echo "Start to a filled, visible window:"
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+program=$(winpath "$bin/WinInfo.exe")
+trivial=$(winpath "$bin/wininfo_test_helper.exe")
 "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

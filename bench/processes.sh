@@ -4,6 +4,7 @@
 #   - a bare loop taking the same snapshots and reading nothing else (the floor);
 #   - wine's own "tasklist".
 # Usage: bench/processes.sh [runs]   (needs the packages scripts/test.sh installs)
+#   Runs the 32-bit build where this machine runs 32-bit programs, else the 64-bit one (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
@@ -11,7 +12,7 @@ cd "$root"
 runs=${1:-7}
 
 bench_in_x_server processes i686 "$0" "$runs"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 # About 100 processes: wine's own services and 90 test programs, each started from
 # a file of its own (nothing read for one can serve another), of five kinds:
@@ -51,7 +52,6 @@ for _ in $(seq "$runs"); do
   floor_times+=("$(runs=1 median_seconds "$loader" "$bin/bench_processes.exe" floor)")
   tasklist_times+=("$(runs=1 median_seconds "$loader" tasklist)")
 done
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 fill=$(median "${fill_times[@]}")
 floor=$(median "${floor_times[@]}")
 tasklist=$(median "${tasklist_times[@]}")

@@ -3,32 +3,31 @@
 # included, and the file written), against starting and ending a trivial
 # program in the same run. Prints the medians and their ratio.
 # Usage: bench/report.sh [runs]   (needs the packages scripts/test.sh installs)
+#   Runs the 32-bit build where this machine runs 32-bit programs, else the 64-bit one (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-7}
 
-"$root/scripts/build.sh" i686 >/dev/null
+target=$(runnable_target i686)
+[ "$target" = i686 ] || echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
+"$root/scripts/build.sh" "$target" >/dev/null || fail "building the $target tree" "run scripts/build.sh $target to see the error"
 prefix="$root/build/bench-report-prefix"
-fresh_prefix "$prefix"
+fresh_prefix "$prefix" || fail "making the benchmark's wine prefix" "see the line above"
 export WINEPREFIX="$prefix"
-target=i686 loader=/usr/lib/wine/wine
-if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-  "$root/scripts/build.sh" x86_64 >/dev/null
-  target=x86_64 loader=/usr/lib/wine/wine64
-fi
+loader=$(loader_of "$target")
 bin="$root/build/$target/bin"
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+program=$(winpath "$bin/WinInfo.exe")
+trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "WinInfo.exe /report, $target build under $loader, $runs runs each (medians):"
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  wineserver -p
+  "$WININFO_WINESERVER" -p
   "$1" "$2" "$3" "$4" "C:\\bench-report.txt" "$5"
   status=$?
-  wineserver -k
+  "$WININFO_WINESERVER" -k
   exit $status
 ' _ "$loader" "$bin/bench_report.exe" "$program" "$trivial" "$runs" | tr -d '\r' | sed 's/^/  /'
-wineserver -w 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true

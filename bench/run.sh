@@ -5,26 +5,26 @@
 #      loop that only opens each subkey and reads the four values (the floor).
 #   2. Start to a filled, visible window, against starting and ending a trivial program.
 # Usage: bench/run.sh [runs]   (needs the packages scripts/test.sh installs)
+#   Runs the 32-bit build where this machine runs 32-bit programs, else the 64-bit one (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-5}
 
-"$root/scripts/build.sh" i686 >/dev/null
+target=$(runnable_target i686)
+[ "$target" = i686 ] || echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
+"$root/scripts/build.sh" "$target" >/dev/null || fail "building the $target tree" "run scripts/build.sh $target to see the error"
 prefix="$root/build/bench-prefix"
-fresh_prefix "$prefix"
+fresh_prefix "$prefix" || fail "making the benchmark's wine prefix" "see the line above"
 export WINEPREFIX="$prefix"
-target=i686 loader=/usr/lib/wine/wine view=/reg:32
-if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-  "$root/scripts/build.sh" x86_64 >/dev/null
-  target=x86_64 loader=/usr/lib/wine/wine64 view=/reg:64
-fi
+loader=$(loader_of "$target") view=/reg:64
+[ "$target" = i686 ] && view=/reg:32
 bin="$root/build/$target/bin"
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+program=$(winpath "$bin/WinInfo.exe")
+trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
-wineserver -p 2>/dev/null || true
+"$wineserver" -p 2>/dev/null || true
 
 # 2,000 uninstall subkeys with the values installers usually write.
 reg_file="$prefix/drive_c/bench-uninstall.reg"
@@ -76,11 +76,11 @@ printf '  fill / floor                   %7.2fx\n' "$(ratio "$fill" "$floor")"
 echo
 echo "Start to a filled, visible window:"
 # One wineserver per X server: the window part gets its own.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  wineserver -p
+  "$WININFO_WINESERVER" -p
   "$1" "$2" "$3" "$4" "$5"
-  wineserver -k
+  "$WININFO_WINESERVER" -k
 ' _ "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" | tr -d '\r' | sed 's/^/  /'
-wineserver -w 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true

@@ -3,18 +3,22 @@
 # (1,000 folders of 100 files, three levels deep), each as a whole process,
 # against wine's "cmd /c dir /s /b" listing the same tree, interleaved in one run.
 # Usage: bench/scans.sh [x86_64|i686] [runs]   (needs the packages scripts/test.sh installs)
+#   i686 falls back to the 64-bit build where this machine cannot run 32-bit programs (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 cd "$root"
 target=${1:-x86_64}
 runs=${2:-3}
-loader=/usr/lib/wine/wine64
-[ "$target" = i686 ] && loader=/usr/lib/wine/wine
+if [ "$target" = i686 ] && ! runs_32bit; then
+  echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
+  target=x86_64
+fi
+loader=$(loader_of "$target")
 
 "$root/scripts/build.sh" "$target" >/dev/null
 prefix="$root/build/bench-scans-prefix"
-fresh_prefix "$prefix"
+fresh_prefix "$prefix" || fail "making the benchmark's wine prefix" "see the line above"
 export WINEPREFIX="$prefix"
 bin="$root/build/$target/bin"
 
@@ -34,8 +38,8 @@ for a in range(10):
 PY
 files=$(find "$tree" -type f | wc -l)
 folder='C:\scan-tree'
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$loader" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
 seconds() { # COMMAND...: wall time of one run
@@ -45,7 +49,6 @@ seconds() { # COMMAND...: wall time of one run
   end=$(date +%s.%N)
   awk "BEGIN { print $end - $start }"
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 long_times=() inuse_times=() dir_times=()
 for _ in $(seq "$runs"); do

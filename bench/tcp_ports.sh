@@ -9,6 +9,7 @@
 # meets the same listeners, so the figures compare, but a real host behind a
 # filter would also drop nmap's host discovery (here skipped with -Pn).
 # Usage: bench/tcp_ports.sh [runs]   (needs the packages scripts/test.sh installs)
+#   Runs the 32-bit build where this machine runs 32-bit programs, else the 64-bit one (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
@@ -19,7 +20,7 @@ bench_in_x_server tcp i686 "$0" "$runs"
 listeners_pid=
 cleanup() {
   [ -n "$listeners_pid" ] && kill "$listeners_pid" 2>/dev/null && wait "$listeners_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  "$wineserver" -k 2>/dev/null || true
 }
 trap cleanup EXIT
 
@@ -58,7 +59,6 @@ PY
 }
 unlisten() { kill "$listeners_pid"; wait "$listeners_pid" 2>/dev/null || true; listeners_pid=; }
 
-median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
 # scenario NAME OPEN DROP RUNS

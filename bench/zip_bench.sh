@@ -2,14 +2,18 @@
 # ZIP benchmark: ZipDll.dll/UnzDll.dll (under wine) against Info-ZIP zip/unzip on a
 # deterministic 200 MB corpus of mixed text and binary, same password and level.
 # Usage: bench/zip_bench.sh [x86_64|i686] [level]    (build first: scripts/build.sh TARGET)
+#   i686 falls back to the 64-bit build where this machine cannot run 32-bit programs (and says so).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib.sh"
 target=${1:-x86_64}
 level=${2:-6}
+if [ "$target" = i686 ] && ! runs_32bit; then
+  echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
+  target=x86_64
+fi
 build="$root/build/$target"
-loader=/usr/lib/wine/wine64
-[ "$target" = i686 ] && loader=/usr/lib/wine/wine
+loader=$(loader_of "$target")
 work="$root/build/bench"
 corpus="$work/corpus"
 password='Bench-Pass 1'
@@ -58,9 +62,9 @@ fi
 corpus_bytes=$(du -sb --exclude=.done "$corpus" | cut -f1)
 
 export WINEPREFIX="$build/wineprefix"
-[ -d "$WINEPREFIX" ] || fresh_prefix "$WINEPREFIX"
-wineserver -p
-trap 'wineserver -k' EXIT
+[ -d "$WINEPREFIX" ] || fresh_prefix "$WINEPREFIX" || fail "making the benchmark's wine prefix" "see the line above"
+"$wineserver" -p
+trap '"$wineserver" -k' EXIT
 "$loader" cmd /c exit >/dev/null 2>&1 </dev/null
 
 now() { date +%s.%N; }
@@ -75,8 +79,8 @@ iz_add=$(awk "BEGIN{print $t1 - $t0}"); iz_test=$(awk "BEGIN{print $t3 - $t2}")
 iz_size=$(stat -c %s "$work/infozip.zip")
 
 mv "$corpus/.done" "$work/.corpus.done"
-out=$("$loader" "$build/bin/ZipBench.exe" "$(winepath -w "$corpus")" "$(winepath -w "$work/ours.zip")" "$level" "$password")
-ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winepath -w "$work/infozip.zip")")
+out=$("$loader" "$build/bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
+ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
 mv "$work/.corpus.done" "$corpus/.done"
 our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
 our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')

@@ -9,12 +9,11 @@
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
-#include "sysinfo/SystemProbes.h"
+#include "platform/ShellFolder.h"
 #include "tools/TextUtils.h"
 
 namespace {
 
-constexpr int kStartupFolder = 9;
 // Room for the longest text a shortcut holds (its comment and arguments may
 // exceed a path's length).
 constexpr int kLinkTextSize = INFOTIPSIZE + MAX_PATH;
@@ -80,6 +79,6 @@ ListRows CollectShortcutFolder(const std::string& folder)
     return rows;
 }
 
-ListRows CollectStartupFolder() { return CollectShortcutFolder(I_GetSpecialFolder(kStartupFolder)); }
+ListRows CollectStartupFolder() { return CollectShortcutFolder(ShellFolderPath(CSIDL_STARTUP)); }
 
-std::string StartupFilePath(const std::string& name) { return I_AddBackslash(I_GetSpecialFolder(kStartupFolder)) + name; }
+std::string StartupFilePath(const std::string& name) { return I_AddBackslash(ShellFolderPath(CSIDL_STARTUP)) + name; }

@@ -11,13 +11,13 @@ install_missing_packages
 
 run_wine_suite() { # TARGET LOADER
   local build="$root/build/$1"
-  fresh_prefix "$build/wineprefix"
+  fresh_prefix "$build/wineprefix" || fail "making the wine prefix of $1" "see the line above"
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -e
     cd "$1"
     export WINEPREFIX="$1/wineprefix"
-    wineserver -p
-    trap "wineserver -k" EXIT
+    "$WININFO_WINESERVER" -p
+    trap "\"\$WININFO_WINESERVER\" -k" EXIT
     # Wine starts its services with the first program: start them here, so they
     # do not keep the output pipe of a test open.
     "$2" cmd /c exit >/dev/null 2>&1 </dev/null || true
@@ -25,13 +25,11 @@ run_wine_suite() { # TARGET LOADER
 }
 
 for target in x86_64 i686; do "$root/scripts/build.sh" "$target"; done
-run_wine_suite x86_64 /usr/lib/wine/wine64
+run_wine_suite x86_64 "$wine64"
 echo "ran: native, x86_64"
-fresh_prefix "$root/build/i686/wineprefix"
-if WINEPREFIX="$root/build/i686/wineprefix" timeout 120 /usr/lib/wine/wine \
-    "$root/build/i686/bin/zip_win_tests.exe" --gtest_list_tests >/dev/null 2>&1 </dev/null; then
-  run_wine_suite i686 /usr/lib/wine/wine
+if runs_32bit; then
+  run_wine_suite i686 "$wine32"
   echo "ran: i686"
 else
-  echo "skipped: i686 (this kernel cannot run 32-bit programs)"
+  echo "i686: built, not run (this machine cannot run 32-bit programs)"
 fi

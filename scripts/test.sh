@@ -31,6 +31,13 @@ fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" "$here/wine-suites.sh" "$summary" </dev/null || status=1
 
+echo "== layer fence"
+if "$root/tests/scripts/check-fence.sh" </dev/null; then
+  echo "fence: passed (each kind of upward include stops the build)" >>"$summary"
+else
+  echo "fence: FAILED" >>"$summary"; status=1
+fi
+
 echo "== scripts"
 if "$root/tests/scripts/check-scripts.sh" </dev/null; then
   echo "scripts: passed (run.sh falls back to the 64-bit build; a prefix that cannot be made fails its suite)" >>"$summary"

@@ -10,6 +10,7 @@
 
 #include "platform/Application.h"
 #include "platform/RegKey.h"
+#include "platform/ShellFolder.h"
 #include "sysinfo/ProbeTexts.h"
 
 namespace {
@@ -157,14 +158,4 @@ std::string I_GetSysInfo(int selector)
     }
 }
 
-std::string I_GetSpecialFolder(int selector)
-{
-    LPITEMIDLIST items = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(ApplicationWindow(), specialFolderId(selector), &items)) || !items)
-        return {};
-    // The shell writes at most MAX_PATH characters here.
-    char path[MAX_PATH + 1] = {};
-    const bool ok = SHGetPathFromIDListA(items, path) != FALSE;
-    CoTaskMemFree(items);
-    return ok ? std::string(path) : std::string();
-}
+std::string I_GetSpecialFolder(int selector) { return ShellFolderPath(specialFolderId(selector)); }
