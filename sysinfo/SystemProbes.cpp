@@ -153,7 +153,8 @@ std::string I_GetSysInfo(int selector)
     try {
         return sysInfo(selector);
     } catch (...) {
-        // Only memory can run out here; a probe still never raises.
+        // Silence is the contract: a row the machine cannot answer stays empty
+        // and the fill goes on. Only memory can run out here.
         return {};
     }
 }

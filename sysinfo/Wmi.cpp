@@ -230,6 +230,8 @@ int WmiQueryToTable(const std::string& nameSpace, const std::string& query, int&
             }
         }
     } catch (const std::exception&) {
+        // The caller hears of it by -1: a machine without WMI leaves its rows
+        // empty rather than stopping the fill with a box.
         return -1;
     }
     return result;
@@ -248,7 +250,8 @@ std::string WmiQueryOneValue(const std::string& query, const std::string& proper
         check(objects[0]->Get(name.get(), 0, value.get(), &type, nullptr), "Get");
         result = WmiValueToText(*value, type & ~CIM_FLAG_ARRAY);
     } catch (const std::exception&) {
-        // Whatever was read before the failure stands.
+        // A probe is silent: the General row shows what was read (or nothing),
+        // as on a machine whose WMI service is stopped.
     }
     return result;
 }

@@ -208,16 +208,23 @@ TEST(FolderDialog, CustomButtonIsCopiedAndCarriesItsStateBack)
     DestroyWindow(owner);
 }
 
-TEST(FolderDialog, MissingPresetLeavesNothingChosen)
+TEST(FolderDialog, MissingPresetIsNotSelected)
 {
     TFolderDialog dialog;
-    dialog.SetDirectory("C:\\no such folder here");
+    const std::string missing = "C:\\no such folder here";
+    dialog.SetDirectory(missing);
+    std::string whileOpen = missing;
     {
         DialogDriver driver([&] {
-            if (HWND box = waitForDialog("Browse for Folder")) press(box, IDCANCEL);
+            if (HWND box = waitForDialog("Browse for Folder")) {
+                // While the dialog is open the component reports its selection.
+                whileOpen = dialog.Directory();
+                press(box, IDCANCEL);
+            }
         });
         EXPECT_FALSE(dialog.Execute());
     }
+    EXPECT_NE(whileOpen, missing) << "a folder that does not exist was taken as the selection";
     EXPECT_EQ(dialog.Directory(), "");
 }
 

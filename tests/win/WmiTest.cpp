@@ -253,11 +253,7 @@ TEST_F(WineWmi, ProbesGiveWinesValues)
     EXPECT_GT(board.size(), 2u) << board;
     // Every property of wine's Win32_BIOS converts; its version parts follow the name.
     EXPECT_TRUE(std::regex_match(GetBiosVersionText(), std::regex("Wine v[0-9]+\\.[0-9]+"))) << GetBiosVersionText();
-    // The page's exact disk queries: wine answers neither (see above).
-    EXPECT_EQ(GetDiskModel(0), "");
-    EXPECT_EQ(GetDiskSerialNumber(0), "");
-    EXPECT_EQ(GetDiskModel(7), "");
-    EXPECT_EQ(GetDiskSerialNumber(7), "");
+    // The disk probes' query texts are checked natively; wine answers neither query.
 }
 
 TEST(WmiWithoutCom, ProbesAreEmptyAndSilent)
