@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Socket.h"
 #include "sysinfo/NetTexts.h"
 #include "sysinfo/WSocket.h"
 
@@ -17,22 +18,6 @@ constexpr UCHAR kStatusOk = NRC_GOODRET;
 constexpr UCHAR kStatusBufferTooShort = NRC_BUFLEN; // the name table is cut, the address is there
 
 UCHAR netbios(NCB& block) { return Netbios(&block); }
-
-// Starts Windows Sockets 1.1 for a scope; cleans up only a start that succeeded.
-class WinsockStartup {
-public:
-    WinsockStartup() : started_(WSAStartup(MAKEWORD(1, 1), &data_) == 0) {}
-    WinsockStartup(const WinsockStartup&) = delete;
-    WinsockStartup& operator=(const WinsockStartup&) = delete;
-    ~WinsockStartup()
-    {
-        if (started_) WSACleanup();
-    }
-
-private:
-    WSADATA data_{};
-    bool started_;
-};
 
 } // namespace
 
@@ -70,7 +55,7 @@ std::string I_GetMacAddress()
 
 std::string I_GetLocalIP()
 {
-    WinsockStartup winsock;
+    const WinsockSession winsock(MAKEWORD(1, 1));
     char name[64] = {};
     gethostname(name, sizeof name - 1);
     const hostent* host = gethostbyname(name);

@@ -110,19 +110,17 @@ bool probeBatch(unsigned long address, const std::vector<std::uint16_t>& ports, 
 
 } // namespace
 
-SocketLibrary::SocketLibrary()
+SocketLibrary::SocketLibrary() : session_(std::make_unique<WinsockSession>(MAKEWORD(2, 0)))
 {
-    WSADATA data{};
-    started_ = WSAStartup(MAKEWORD(2, 0), &data) == 0;
-    if (!started_) return;
+    if (!session_->started()) return;
+    const WSADATA& data = session_->data();
     description_.assign(data.szDescription, strnlen(data.szDescription, sizeof data.szDescription));
     systemStatus_.assign(data.szSystemStatus, strnlen(data.szSystemStatus, sizeof data.szSystemStatus));
 }
 
-SocketLibrary::~SocketLibrary()
-{
-    if (started_) WSACleanup();
-}
+SocketLibrary::~SocketLibrary() = default;
+
+bool SocketLibrary::started() const { return session_->started(); }
 
 bool ProbeTcpPorts(const std::string& address, const std::vector<std::uint16_t>& ports,
                    std::chrono::milliseconds timeout, std::stop_token stop, const PortAnswer& answer)

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/UiHandles.h"
 #include "tools/Utils.h"
 
 namespace {
@@ -40,7 +41,7 @@ private:
 
 struct SocketLayer {
     CriticalSection lock; // recursive: loading looks up "WSAStartup" through the same routine
-    HMODULE library = nullptr;
+    UniqueModule library;
     std::map<std::string, FARPROC> procedures;
     WSADATA startupData{};
     int usage = 0;
@@ -101,7 +102,7 @@ FARPROC LoadSocketProc(const std::string& name)
     SocketLayer& state = layer();
     Lock lock(state.lock);
     if (!state.library) {
-        state.library = LoadLibraryA(kLibraryName);
+        state.library.reset(LoadLibraryA(kLibraryName));
         if (!state.library) {
             throw ESocketException(std::string("Unable to load ") + kLibraryName + " - " +
                                    SocketErrorText(GetLastError()));
@@ -109,8 +110,7 @@ FARPROC LoadSocketProc(const std::string& name)
         const int started = procedure<StartupFunction>("WSAStartup")(kVersion11, &state.startupData);
         if (started != 0) {
             // Not started: nothing to clean up, and the next use tries again.
-            FreeLibrary(state.library);
-            state.library = nullptr;
+            state.library.reset();
             state.procedures.clear();
             throw ESocketException(std::string("Winsock startup error ") + kLibraryName + " - " +
                                    SocketErrorText(static_cast<unsigned long>(started)));
@@ -119,7 +119,7 @@ FARPROC LoadSocketProc(const std::string& name)
     if (name.empty()) return nullptr;
     const auto known = state.procedures.find(name);
     if (known != state.procedures.end()) return known->second;
-    const FARPROC entry = GetProcAddress(state.library, name.c_str());
+    const FARPROC entry = GetProcAddress(state.library.get(), name.c_str());
     if (!entry) {
         throw ESocketException("Procedure " + name + " not found in " + kLibraryName + " - " +
                                SocketErrorText(GetLastError()));
@@ -135,17 +135,16 @@ void UnloadSocketLibrary()
     if (!state.library || state.usage != 0) return;
     const auto cleanup = state.procedures.find("WSACleanup");
     const FARPROC entry =
-        cleanup != state.procedures.end() ? cleanup->second : GetProcAddress(state.library, "WSACleanup");
+        cleanup != state.procedures.end() ? cleanup->second : GetProcAddress(state.library.get(), "WSACleanup");
     if (entry) reinterpret_cast<CleanupFunction>(reinterpret_cast<void (*)()>(entry))();
-    FreeLibrary(state.library);
-    state.library = nullptr;
+    state.library.reset();
     state.procedures.clear();
 }
 
 bool SocketLibraryLoaded()
 {
     Lock lock(layer().lock);
-    return layer().library != nullptr;
+    return static_cast<bool>(layer().library);
 }
 
 int SocketLayerUsage()
