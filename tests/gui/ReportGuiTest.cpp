@@ -337,12 +337,14 @@ TEST(ReportCommand, UsageAndWrongArguments)
 {
     const CommandRun usage = runProgram("/?");
     EXPECT_EQ(usage.exitCode, 0);
-    EXPECT_EQ(usage.output.rfind("Usage: WinInfo.exe [/report FILE | /?]\r\n", 0), 0u) << usage.output;
+    EXPECT_EQ(usage.output.rfind("Usage: WinInfo.exe [/report FILE [/format:text|json] | /?]\r\n", 0), 0u)
+        << usage.output;
     EXPECT_NE(usage.output.find("/report FILE"), std::string::npos);
+    EXPECT_NE(usage.output.find("/format:json"), std::string::npos);
     EXPECT_EQ(usage.error, "");
     EXPECT_FALSE(usage.showedWindow);
 
-    for (const char* arguments : {"/report", "/bogus", "/report a.txt b.txt"}) {
+    for (const char* arguments : {"/report", "/bogus", "/report a.txt b.txt", "/report a.txt /format:xml"}) {
         const CommandRun wrong = runProgram(arguments);
         EXPECT_EQ(wrong.exitCode, 2) << arguments;
         EXPECT_EQ(wrong.output, "");
@@ -350,6 +352,12 @@ TEST(ReportCommand, UsageAndWrongArguments)
         EXPECT_EQ(wrong.error.rfind("WinInfo: ", 0), 0u) << wrong.error;
         EXPECT_FALSE(wrong.showedWindow);
     }
+    TempFolder folder("reportformat");
+    const CommandRun badFormat = runProgram("/report \"" + (folder / "out.xml") + "\" /format:xml");
+    EXPECT_EQ(badFormat.exitCode, 2);
+    EXPECT_EQ(badFormat.error,
+              "WinInfo: Unknown report format \"xml\": the formats are text and json (WinInfo.exe /? shows the usage)\r\n");
+    EXPECT_FALSE(FileExists(folder / "out.xml"));
 }
 
 } // namespace
