@@ -1,7 +1,9 @@
 -- Loads a folder of JSON reports (WinInfo.exe /report FILE /format:json) into
 -- one SQLite database, one set of rows per machine:
 --
---   sqlite3 fleet.db ".param set :folder '/srv/winreports'" ".read fleet/load.sql"
+--   sqlite3 -bail fleet.db ".param set :folder '/srv/winreports'" ".read fleet/load.sql"
+--
+-- (-bail: on an error, such as a missing folder, the database stays as it was)
 --
 -- Every *.json file in the folder (and below it) is read with the sqlite3
 -- shell's fsdir(). A machine is known by its computer name; its rows carry the
@@ -61,7 +63,7 @@ CREATE TEMP TABLE incoming AS
 CREATE TEMP TABLE newest AS
     SELECT doc ->> '$.computer' AS computer, doc ->> '$.written' AS written, doc, file
     FROM incoming AS i
-    WHERE (doc ->> '$.computer') <> ''
+    WHERE (doc ->> '$.computer') <> '' -- a report without a computer name belongs to no machine
       AND NOT EXISTS (
           SELECT 1 FROM incoming AS j
           WHERE (j.doc ->> '$.computer') = (i.doc ->> '$.computer')

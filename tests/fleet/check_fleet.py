@@ -8,6 +8,7 @@ WORK/later: a newer report of FLEET-ALPHA)
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 
@@ -32,21 +33,32 @@ TABLES = {
 
 
 def sqlite(database, *arguments):
-    run = subprocess.run(["sqlite3", database, *arguments], capture_output=True, text=True)
+    run = subprocess.run(["sqlite3", "-bail", database, *arguments], capture_output=True, text=True)
     if run.returncode != 0 or run.stderr:
         problems.append("sqlite3 %s: exit %d, %s" % (" ".join(arguments), run.returncode, run.stderr.strip()))
     return run.stdout
 
 
-def load(database, load_sql, folder):
-    # As the README says: the folder as a parameter, then the script.
-    sqlite(database, ".param set :folder '%s'" % folder, ".read %s" % load_sql)
+def readme_section(readme):
+    text = open(readme, encoding="utf-8").read()
+    return text.split("\n## Many machines\n", 1)[1].split("\n## ", 1)[0]
+
+
+def load(readme, database, load_sql, folder):
+    """Runs the README's load command with this database, folder and script."""
+    command = next(line for block in re.findall(r"```sh\n(.*?)```", readme_section(readme), re.S)
+                   for line in block.splitlines() if line.startswith("sqlite3 "))
+    arguments = shlex.split(command)
+    arguments = [{"fleet.db": database}.get(a, a) for a in arguments]
+    arguments = [re.sub(r":folder '[^']*'", ":folder '%s'" % folder, a).replace("fleet/load.sql", load_sql)
+                 for a in arguments]
+    run = subprocess.run(arguments, capture_output=True, text=True)
+    if run.returncode != 0 or run.stderr:
+        problems.append("%s: exit %d, %s" % (" ".join(arguments), run.returncode, run.stderr.strip()))
 
 
 def readme_queries(readme):
-    text = open(readme, encoding="utf-8").read()
-    section = text.split("\n## Many machines\n", 1)[1].split("\n## ", 1)[0]
-    return re.findall(r"```sql\n(.*?)```", section, re.S)
+    return re.findall(r"```sql\n(.*?)```", readme_section(readme), re.S)
 
 
 def machines(database, query):
@@ -77,12 +89,14 @@ def main():
     readme, load_sql, work = sys.argv[1:4]
     database = os.path.join(work, "fleet.db")
     share, later = os.path.join(work, "share"), os.path.join(work, "later")
+    if os.path.exists(database):
+        os.remove(database)
     queries = readme_queries(readme)
     expect("queries in the README", len(queries), len(EXPECTED))
     if problems:
         return
 
-    load(database, load_sql, share)
+    load(readme, database, load_sql, share)
     for query, wanted in zip(queries, EXPECTED):
         expect(query.strip(), machines(database, query), wanted)
     expect("machines", machines(database, "SELECT computer FROM machines ORDER BY 1"),
@@ -94,16 +108,16 @@ def main():
 
     # The same reports again: one copy.
     before = sqlite(database, ".dump")
-    load(database, load_sql, share)
+    load(readme, database, load_sql, share)
     expect("the database after loading the same reports again", sqlite(database, ".dump") == before, True)
 
     # A newer report of FLEET-ALPHA, without the program: its older rows go.
-    load(database, load_sql, later)
+    load(readme, database, load_sql, later)
     expect("after the newer report: " + queries[0].strip(), machines(database, queries[0]), ["FLEET-BETA"])
     rows_match_reports(database, [os.path.join(later, "FLEET-ALPHA.json")] + reports[1:])
     # The older report once more changes nothing.
     before = sqlite(database, ".dump")
-    load(database, load_sql, share)
+    load(readme, database, load_sql, share)
     expect("the database after loading the older report again", sqlite(database, ".dump") == before, True)
 
 
