@@ -322,13 +322,14 @@ TEST_F(ReportGui, ReportFromTheCommandLineThatCannotBeWrittenSaysWhy)
     const std::string readOnly = folder / "old.txt";
     WriteTextFile(readOnly, "old report");
     SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
-    for (const std::string& target : {readOnly, folder / "missing\\out.txt"}) {
-        const CommandRun run = runProgram("/report \"" + target + "\"");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.error, "WinInfo: Cannot create file " + target + "\r\n");
-        EXPECT_EQ(run.output, "");
-        EXPECT_FALSE(run.showedWindow);
-    }
+    for (const char* format : {"", " /format:json"})
+        for (const std::string& target : {readOnly, folder / "missing\\out.txt"}) {
+            const CommandRun run = runProgram("/report \"" + target + "\"" + format);
+            EXPECT_EQ(run.exitCode, 1) << format;
+            EXPECT_EQ(run.error, "WinInfo: Cannot create file " + target + "\r\n");
+            EXPECT_EQ(run.output, "");
+            EXPECT_FALSE(run.showedWindow);
+        }
     EXPECT_EQ(ReadTextFile(readOnly), "old report");
     EXPECT_FALSE(FileExists(folder / "missing"));
 }

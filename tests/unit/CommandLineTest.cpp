@@ -102,7 +102,9 @@ TEST(ProgramOptions, WhatTheArgumentsAsk)
         EXPECT_EQ(options.mode, c.mode) << testing::PrintToString(c.arguments);
         EXPECT_EQ(options.reportPath, c.path);
         EXPECT_EQ(options.error, c.error);
-        if (c.mode == Mode::Report) EXPECT_EQ(options.format, c.format) << testing::PrintToString(c.arguments);
+        if (c.mode == Mode::Report) {
+            EXPECT_EQ(options.format, c.format) << testing::PrintToString(c.arguments);
+        }
     }
 }
 
