@@ -229,6 +229,8 @@ void TfMsWinInfo::createBottomBar()
 
 std::string MainWindowCaption() { return ApplicationTitle() + " - Release " + kReleaseDate; }
 
+std::string ReleaseDateText() { return kReleaseDate; }
+
 void TfMsWinInfo::FormCreate()
 {
     const std::string caption = MainWindowCaption();

@@ -40,6 +40,8 @@ private:
 
 // The window's caption: the application title, " - Release " and the release date.
 std::string MainWindowCaption();
+// The release date alone, as the caption shows it.
+std::string ReleaseDateText();
 
 // The rows of every list in report order, collected afresh as a fill and "Show
 // Programs" would, the sorted lists sorted as the window shows them.

@@ -5,14 +5,17 @@
 #include <exception>
 
 #include "app/ReportFile.h"
+#include "app/ReportJsonFile.h"
 #include "platform/ParentConsole.h"
 #include "tools/MessageDlg.h"
 
 const char* const kUsageText =
-    "Usage: WinInfo.exe [/report FILE | /?]\r\n"
+    "Usage: WinInfo.exe [/report FILE [/format:text|json] | /?]\r\n"
     "  (no argument)  open the window\r\n"
     "  /report FILE   write the report of this machine to FILE and exit\r\n"
     "                 (exit code 0 when written, 1 with the reason when not)\r\n"
+    "  /format:text   the report as text to read (the default)\r\n"
+    "  /format:json   the report as JSON (UTF-8) for programs\r\n"
     "  /?             show this text";
 
 namespace {
@@ -37,7 +40,7 @@ std::string oneLine(const std::string& text)
 
 } // namespace
 
-int RunReportCommand(const std::string& fileName, const Collectors& collectors)
+int RunReportCommand(const std::string& fileName, const Collectors& collectors, ReportFormat format)
 {
     // Nobody is there to answer: boxes get their safe answer, system error boxes none at all.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
@@ -54,7 +57,9 @@ int RunReportCommand(const std::string& fileName, const Collectors& collectors)
     std::string reason;
     try {
         const std::vector<ReportSection> sections = CollectReportSections(collectors);
-        SaveReportFile(path, BuildReportText(MainWindowCaption(), path, LocalDateTime(), sections));
+        SaveReportFile(path, format == ReportFormat::Json
+                                 ? ReportJsonText(sections)
+                                 : BuildReportText(MainWindowCaption(), path, LocalDateTime(), sections));
     } catch (const std::exception& error) {
         reason = error.what();
     } catch (...) {
@@ -75,7 +80,7 @@ int RunCommandLine(const ProgramOptions& options)
         WriteConsoleLine(ConsoleStream::Output, kUsageText);
         return 0;
     case ProgramOptions::Mode::Report:
-        return RunReportCommand(options.reportPath, Collectors::Default());
+        return RunReportCommand(options.reportPath, Collectors::Default(), options.format);
     case ProgramOptions::Mode::Invalid:
         WriteConsoleLine(ConsoleStream::Error, "WinInfo: " + oneLine(options.error) + " (WinInfo.exe /? shows the usage)");
         return 2;

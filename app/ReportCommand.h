@@ -10,9 +10,10 @@
 
 extern const char* const kUsageText;
 
-// Writes the report of this machine to FileName with the given collectors; 0
-// when written, else 1 after printing the reason.
-int RunReportCommand(const std::string& fileName, const Collectors& collectors);
+// Writes the report of this machine to FileName in the given form with the
+// given collectors; 0 when written, else 1 after printing the reason.
+int RunReportCommand(const std::string& fileName, const Collectors& collectors,
+                     ReportFormat format = ReportFormat::Text);
 
 // Runs what Options ask for other than the window; the exit code.
 int RunCommandLine(const ProgramOptions& options);

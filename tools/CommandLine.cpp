@@ -1,5 +1,7 @@
 #include "tools/CommandLine.h"
 
+#include <utility>
+
 std::vector<ProgramCandidate> ProgramCandidates(std::string_view commandLine)
 {
     std::vector<ProgramCandidate> candidates;
@@ -28,15 +30,66 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerName)
+{
+    if (text.size() != lowerName.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (lowerAscii(text[i]) != lowerName[i]) return false;
+    return true;
+}
+
 bool isOption(const std::string& argument, std::string_view name)
 {
-    if (argument.size() != name.size() + 1 || (argument[0] != '/' && argument[0] != '-')) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char c = argument[i + 1];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[i]) return false;
-    }
+    return argument.size() == name.size() + 1 && (argument[0] == '/' || argument[0] == '-') &&
+           equalsIgnoringCase(std::string_view(argument).substr(1), name);
+}
+
+// "/format:VALUE": true, with VALUE in Value.
+bool isFormatSwitch(const std::string& argument, std::string& value)
+{
+    constexpr std::string_view name = "format:";
+    if (argument.size() < name.size() + 1 || (argument[0] != '/' && argument[0] != '-') ||
+        !equalsIgnoringCase(std::string_view(argument).substr(1, name.size()), name))
+        return false;
+    value = argument.substr(name.size() + 1);
     return true;
+}
+
+ProgramOptions invalid(std::string error)
+{
+    ProgramOptions options;
+    options.mode = ProgramOptions::Mode::Invalid;
+    options.error = std::move(error);
+    return options;
+}
+
+// The arguments after "/report": one file name and at most one format switch.
+ProgramOptions reportOptions(const std::vector<std::string>& arguments)
+{
+    ProgramOptions options;
+    bool haveFile = false, haveFormat = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string value;
+        if (!haveFormat && isFormatSwitch(argument, value)) {
+            haveFormat = true;
+            if (equalsIgnoringCase(value, "text")) options.format = ReportFormat::Text;
+            else if (equalsIgnoringCase(value, "json")) options.format = ReportFormat::Json;
+            else return invalid("Unknown report format \"" + value + "\": the formats are text and json");
+        } else if (!haveFile && !argument.empty()) {
+            haveFile = true;
+            options.reportPath = argument;
+        } else if (!haveFile) {
+            break; // an empty file name
+        } else {
+            return invalid("Unexpected argument: " + argument);
+        }
+    }
+    if (!haveFile) return invalid("Missing file name after " + arguments[0]);
+    options.mode = ProgramOptions::Mode::Report;
+    return options;
 }
 
 } // namespace
@@ -92,19 +145,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments)
     if (isOption(first, "?") || isOption(first, "h") || isOption(first, "help")) {
         options.mode = ProgramOptions::Mode::Usage;
     } else if (isOption(first, "report")) {
-        if (arguments.size() < 2 || arguments[1].empty()) {
-            options.mode = ProgramOptions::Mode::Invalid;
-            options.error = "Missing file name after " + first;
-            return options;
-        }
-        if (arguments.size() > 2) {
-            options.mode = ProgramOptions::Mode::Invalid;
-            options.error = "Unexpected argument: " + arguments[2];
-            return options;
-        }
-        options.mode = ProgramOptions::Mode::Report;
-        options.reportPath = arguments[1];
-        return options;
+        return reportOptions(arguments);
     } else {
         options.mode = ProgramOptions::Mode::Invalid;
         options.error = "Unknown argument: " + first;

@@ -23,14 +23,19 @@ std::string QuotedCommandLine(const ProgramCandidate& candidate);
 // double quotes group, backslashes escape only before a double quote.
 std::vector<std::string> ProgramArguments(std::string_view commandLine);
 
+// The report's form: text for a person to read, JSON for a program.
+enum class ReportFormat { Text, Json };
+
 // What the program was asked to do by its arguments.
 struct ProgramOptions {
     enum class Mode { Window, Report, Usage, Invalid };
     Mode mode = Mode::Window;
-    std::string reportPath; // Mode::Report
-    std::string error;      // Mode::Invalid: a one-line reason
+    std::string reportPath;                   // Mode::Report
+    ReportFormat format = ReportFormat::Text; // Mode::Report
+    std::string error;                        // Mode::Invalid: a one-line reason
 };
 
-// No arguments: the window. "/report PATH": the report file only. "/?": the
-// usage. Options are case-insensitive and may start with "-" instead of "/".
+// No arguments: the window. "/report PATH [/format:text|json]" (the switch
+// before or after PATH): the report file only. "/?": the usage. Options and
+// format names are case-insensitive and may start with "-" instead of "/".
 ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ReportJson.h"
 #include "tools/CommandLine.h"
 #include "tools/Regional.h"
 #include "tools/TextUtils.h"
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ProgramOptions options = ParseProgramOptions(arguments);
     if (options.mode == ProgramOptions::Mode::Report && options.reportPath.empty()) std::abort();
     if (options.mode == ProgramOptions::Mode::Invalid && options.error.empty()) std::abort();
+    if (options.mode != ProgramOptions::Mode::Report && options.format != ReportFormat::Text) std::abort();
 
     const int tokens = I_TokenCount(text, ";");
     if (tokens < 0 || static_cast<size_t>(tokens) > size) std::abort();
@@ -40,6 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (field.size() > size) std::abort();
         if (field.find('"') != std::string::npos) std::abort();
     }
+
+    // Any bytes make one valid JSON string: quoted, nothing below 0x20 left raw, well-formed UTF-8.
+    std::string json;
+    AppendJsonString(json, text);
+    if (json.size() < 2 || json.front() != '"' || json.back() != '"') std::abort();
+    for (size_t i = 1; i + 1 < json.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(json[i]);
+        if (byte < 0x20) std::abort();
+        if (byte == '"' && json[i - 1] != '\\') std::abort();
+    }
+    if (!IsWellFormedUtf8(json)) std::abort();
 
     I_StrToIntDef(text, 0);
     I_AddBackslash(text);

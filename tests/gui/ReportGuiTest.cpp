@@ -322,13 +322,14 @@ TEST_F(ReportGui, ReportFromTheCommandLineThatCannotBeWrittenSaysWhy)
     const std::string readOnly = folder / "old.txt";
     WriteTextFile(readOnly, "old report");
     SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
-    for (const std::string& target : {readOnly, folder / "missing\\out.txt"}) {
-        const CommandRun run = runProgram("/report \"" + target + "\"");
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.error, "WinInfo: Cannot create file " + target + "\r\n");
-        EXPECT_EQ(run.output, "");
-        EXPECT_FALSE(run.showedWindow);
-    }
+    for (const char* format : {"", " /format:json"})
+        for (const std::string& target : {readOnly, folder / "missing\\out.txt"}) {
+            const CommandRun run = runProgram("/report \"" + target + "\"" + format);
+            EXPECT_EQ(run.exitCode, 1) << format;
+            EXPECT_EQ(run.error, "WinInfo: Cannot create file " + target + "\r\n");
+            EXPECT_EQ(run.output, "");
+            EXPECT_FALSE(run.showedWindow);
+        }
     EXPECT_EQ(ReadTextFile(readOnly), "old report");
     EXPECT_FALSE(FileExists(folder / "missing"));
 }
@@ -337,12 +338,14 @@ TEST(ReportCommand, UsageAndWrongArguments)
 {
     const CommandRun usage = runProgram("/?");
     EXPECT_EQ(usage.exitCode, 0);
-    EXPECT_EQ(usage.output.rfind("Usage: WinInfo.exe [/report FILE | /?]\r\n", 0), 0u) << usage.output;
+    EXPECT_EQ(usage.output.rfind("Usage: WinInfo.exe [/report FILE [/format:text|json] | /?]\r\n", 0), 0u)
+        << usage.output;
     EXPECT_NE(usage.output.find("/report FILE"), std::string::npos);
+    EXPECT_NE(usage.output.find("/format:json"), std::string::npos);
     EXPECT_EQ(usage.error, "");
     EXPECT_FALSE(usage.showedWindow);
 
-    for (const char* arguments : {"/report", "/bogus", "/report a.txt b.txt"}) {
+    for (const char* arguments : {"/report", "/bogus", "/report a.txt b.txt", "/report a.txt /format:xml"}) {
         const CommandRun wrong = runProgram(arguments);
         EXPECT_EQ(wrong.exitCode, 2) << arguments;
         EXPECT_EQ(wrong.output, "");
@@ -350,6 +353,13 @@ TEST(ReportCommand, UsageAndWrongArguments)
         EXPECT_EQ(wrong.error.rfind("WinInfo: ", 0), 0u) << wrong.error;
         EXPECT_FALSE(wrong.showedWindow);
     }
+    TempFolder folder("reportformat");
+    const CommandRun badFormat = runProgram("/report \"" + (folder / "out.xml") + "\" /format:xml");
+    EXPECT_EQ(badFormat.exitCode, 2);
+    EXPECT_EQ(badFormat.error,
+              "WinInfo: Unknown report format \"xml\": the formats are text and json"
+              " (WinInfo.exe /? shows the usage)\r\n");
+    EXPECT_FALSE(FileExists(folder / "out.xml"));
 }
 
 } // namespace

@@ -63,20 +63,36 @@ TEST(ProgramArguments, SplitLikeTheCRuntime)
 
 TEST(ProgramOptions, WhatTheArgumentsAsk)
 {
+    constexpr auto Text = ReportFormat::Text;
+    constexpr auto Json = ReportFormat::Json;
+    const auto bad = [](const std::string& value) {
+        return "Unknown report format \"" + value + "\": the formats are text and json";
+    };
     const struct {
         std::vector<std::string> arguments;
         Mode mode;
         std::string path;
         std::string error;
+        ReportFormat format = ReportFormat::Text;
     } cases[] = {
         {{}, Mode::Window, "", ""},
         {{"/report", "C:\\WinInfo.TXT"}, Mode::Report, "C:\\WinInfo.TXT", ""},
         {{"-REPORT", "out.txt"}, Mode::Report, "out.txt", ""},
+        {{"/report", "out.json", "/format:json"}, Mode::Report, "out.json", "", Json},
+        {{"/report", "/FORMAT:Json", "out.json"}, Mode::Report, "out.json", "", Json},
+        {{"/report", "out.txt", "-format:TEXT"}, Mode::Report, "out.txt", "", Text},
         {{"/?"}, Mode::Usage, "", ""},
         {{"-?"}, Mode::Usage, "", ""},
         {{"/report"}, Mode::Invalid, "", "Missing file name after /report"},
         {{"/report", ""}, Mode::Invalid, "", "Missing file name after /report"},
+        {{"/report", "/format:json"}, Mode::Invalid, "", "Missing file name after /report"},
         {{"/report", "a.txt", "b.txt"}, Mode::Invalid, "", "Unexpected argument: b.txt"},
+        {{"/report", "a.txt", "/format:json", "/format:text"}, Mode::Invalid, "", "Unexpected argument: /format:text"},
+        {{"/report", "a.txt", "/format:xml"}, Mode::Invalid, "", bad("xml")},
+        {{"/report", "a.txt", "/format:"}, Mode::Invalid, "", bad("")},
+        {{"/report", "a.txt", "/format:jsonx"}, Mode::Invalid, "", bad("jsonx")},
+        {{"/report", "a.txt", "/format", "json"}, Mode::Invalid, "", "Unexpected argument: /format"},
+        {{"/format:json", "/report", "a.txt"}, Mode::Invalid, "", "Unknown argument: /format:json"},
         {{"/?", "x"}, Mode::Invalid, "", "Unexpected argument: x"},
         {{"/reports", "a.txt"}, Mode::Invalid, "", "Unknown argument: /reports"},
         {{"C:\\WinInfo.TXT"}, Mode::Invalid, "", "Unknown argument: C:\\WinInfo.TXT"},
@@ -86,6 +102,9 @@ TEST(ProgramOptions, WhatTheArgumentsAsk)
         EXPECT_EQ(options.mode, c.mode) << testing::PrintToString(c.arguments);
         EXPECT_EQ(options.reportPath, c.path);
         EXPECT_EQ(options.error, c.error);
+        if (c.mode == Mode::Report) {
+            EXPECT_EQ(options.format, c.format) << testing::PrintToString(c.arguments);
+        }
     }
 }
 

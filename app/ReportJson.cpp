@@ -1,0 +1,192 @@
+#include "app/ReportJson.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at Pos, 0 when there is none
+// (overlong forms, surrogates and values past U+10FFFF are not well-formed).
+size_t sequenceLength(std::string_view text, size_t pos)
+{
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) return 0;
+    if (byte(pos + 1) < low || byte(pos + 1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(pos + i) < 0x80 || byte(pos + i) > 0xBF) return 0;
+    return length;
+}
+
+} // namespace
+
+bool IsWellFormedUtf8(std::string_view text)
+{
+    for (size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const size_t length = sequenceLength(text, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::string SingleByteToUtf8(std::string_view text, const CodePageTable& table)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) out += c;
+        else appendUtf8(out, table[byte - 0x80]);
+    }
+    return out;
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8)
+{
+    out += '"';
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte >= 0x80) {
+            const size_t length = sequenceLength(utf8, pos);
+            if (length == 0) {
+                out += kReplacement;
+                ++pos;
+            } else {
+                out += utf8.substr(pos, length);
+                pos += length;
+            }
+            continue;
+        }
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+                out += escaped;
+            } else {
+                out += static_cast<char>(byte);
+            }
+        }
+        ++pos;
+    }
+    out += '"';
+}
+
+std::string Iso8601Utc(const CivilDateTime& utc)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", utc.date.year, utc.date.month, utc.date.day,
+                  utc.hour, utc.minute, utc.second);
+    return text;
+}
+
+std::string ReportComputerName(const std::vector<ReportSection>& sections)
+{
+    for (const ReportSection& section : sections) {
+        if (section.caption != "General") continue;
+        for (const ListRow& row : section.rows)
+            if (row.caption == "Computer Name") return row.sub1;
+    }
+    return {};
+}
+
+namespace {
+
+void appendMember(std::string& out, std::string_view name, std::string_view utf8Value)
+{
+    AppendJsonString(out, name);
+    out += ": ";
+    AppendJsonString(out, utf8Value);
+}
+
+} // namespace
+
+std::string BuildReportJson(const ReportJsonHead& head, const std::vector<ReportSection>& sections,
+                            const std::vector<std::vector<std::string>>& columns, const TextToUtf8& toUtf8)
+{
+    if (columns.size() != sections.size()) throw std::invalid_argument("one list of columns per section");
+    std::string out = "{\n  ";
+    appendMember(out, "program", toUtf8(head.program));
+    out += ",\n  ";
+    appendMember(out, "release", toUtf8(head.release));
+    out += ",\n  ";
+    appendMember(out, "computer", toUtf8(head.computer));
+    out += ",\n  ";
+    appendMember(out, "written", Iso8601Utc(head.written));
+    out += ",\n  \"pages\": [";
+    for (size_t s = 0; s < sections.size(); ++s) {
+        std::vector<std::string> captions;
+        for (const std::string& column : columns[s]) captions.push_back(toUtf8(column));
+        out += s == 0 ? "\n    {" : ",\n    {";
+        appendMember(out, "caption", toUtf8(sections[s].caption));
+        out += ", \"columns\": [";
+        for (size_t c = 0; c < captions.size(); ++c) {
+            if (c > 0) out += ", ";
+            AppendJsonString(out, captions[c]);
+        }
+        out += "], \"rows\": [";
+        const ListRows& rows = sections[s].rows;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            out += r == 0 ? "\n      {" : ",\n      {";
+            const std::string* texts[] = {&rows[r].caption, &rows[r].sub1, &rows[r].sub2, &rows[r].sub3};
+            for (size_t c = 0; c < captions.size(); ++c) {
+                if (c > 0) out += ", ";
+                // A list shows no more than a row holds.
+                appendMember(out, captions[c], c < std::size(texts) ? toUtf8(*texts[c]) : std::string());
+            }
+            out += '}';
+        }
+        out += rows.empty() ? "]}" : "\n    ]}";
+    }
+    out += sections.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}

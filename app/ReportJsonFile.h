@@ -1,0 +1,19 @@
+// The JSON report of this machine: the program's texts taken from the ANSI
+// code page it reads them in, the time in UTC, the columns of each list.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ReportText.h"
+#include "tools/Regional.h"
+
+// Text in the process's ANSI code page as UTF-8.
+std::string AnsiToUtf8(std::string_view text);
+
+// The date and time now, in UTC.
+CivilDateTime UtcDateTime();
+
+// The whole JSON report of Sections (in report order), written now.
+std::string ReportJsonText(const std::vector<ReportSection>& sections);
