@@ -116,6 +116,17 @@ std::string ReadTextFile(const std::string& path);
 // path has exactly Length characters; its path.
 std::string MakeFileWithPathLength(const std::string& root, size_t length);
 bool FileExists(const std::string& path);
+// A file of Size bytes that starts with Text; the rest is a hole (sparse where
+// the disk allows), so even gigabytes cost nothing.
+void MakeSparseFile(const std::string& path, const std::string& text, long long size);
+// What a test compares to tell that a file was left alone: size, first bytes, last write.
+struct FileState {
+    long long size = -1;
+    std::string head;
+    unsigned long long lastWrite = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState StateOfFile(const std::string& path);
 void DeleteTree(const std::string& path);
 
 // Files and folders a test makes outside its temporary folder: gone when the
