@@ -244,15 +244,17 @@ bool FileExists(const std::string& path)
 
 void DeleteTree(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    // Wide calls: trees deeper than the system's path limit go too.
+    const std::wstring wide = WideFilePath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         for (FindFile find(path + "\\*"); find.next();) DeleteTree(path + "\\" + find.name());
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveDirectoryA(path.c_str());
+        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveDirectoryW(wide.c_str());
     } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
+        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(wide.c_str());
     }
 }
 
@@ -265,6 +267,47 @@ bool WaitForFile(const std::string& path, DWORD timeoutMs)
         Sleep(20);
     }
     return false;
+}
+
+std::string UnixPathOf(const std::string& windowsPath)
+{
+    using Convert = char*(CDECL*)(const wchar_t*);
+    auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return "";
+    char* name = convert(WideFilePath(windowsPath).c_str());
+    if (!name) return "";
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+TestShare::TestShare(const std::string& name)
+{
+    // C: is "<prefix>/dosdevices/c:/" or "<prefix>/drive_c/"; wine serves
+    // \\SERVER\SHARE from "<prefix>/dosdevices/unc/SERVER/SHARE".
+    std::string prefix = UnixPathOf("C:\\");
+    std::size_t end = prefix.rfind("/dosdevices/c:");
+    if (end == std::string::npos) end = prefix.rfind("/drive_c");
+    EXPECT_NE(end, std::string::npos) << prefix;
+    if (end == std::string::npos) return;
+    prefix.resize(end);
+    std::string folder = "Z:" + prefix + "/dosdevices/unc";
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    CreateDirectoryA(folder.c_str(), nullptr);
+    folder += std::string("\\") + kServer;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string share = name + "-" + std::to_string(GetCurrentProcessId());
+    local_ = folder + "\\" + share;
+    DeleteTree(local_);
+    EXPECT_TRUE(CreateDirectoryA(local_.c_str(), nullptr)) << local_;
+    unc_ = std::string("\\\\") + kServer + "\\" + share;
+}
+
+TestShare::~TestShare()
+{
+    if (!local_.empty()) DeleteTree(local_);
 }
 
 TempFolder::TempFolder(const std::string& name)

@@ -166,6 +166,27 @@ private:
     std::string path_;
 };
 
+// The Linux path of a file (empty outside wine).
+std::string UnixPathOf(const std::string& windowsPath);
+
+// A network share of the test's own, \\wininfo-test\NAME-<process id>: wine
+// serves network paths from its prefix's dosdevices\unc folder, so a folder
+// made there is a share. Removed with everything in it at the end.
+class TestShare {
+public:
+    static constexpr const char* kServer = "wininfo-test";
+    explicit TestShare(const std::string& name);
+    TestShare(const TestShare&) = delete;
+    TestShare& operator=(const TestShare&) = delete;
+    ~TestShare();
+    const std::string& path() const { return unc_; }    // \\server\share
+    const std::string& local() const { return local_; } // the same folder by its drive path
+
+private:
+    std::string unc_;
+    std::string local_;
+};
+
 // A process started by the test and ended when the object goes.
 class ChildProcess {
 public:
