@@ -266,6 +266,9 @@ LRESULT TfAboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     using namespace about;
     switch (message) {
     case WM_COMMAND: {
+        // From a control only its click counts: a link that also acted on the
+        // second click of a double-click would open its page twice.
+        if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return 0;
         const int id = LOWORD(wParam);
         switch (id) {
         case bOption: bOptionClick(); return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FilePath.h"
+#include "platform/ReplacingFile.h"
 #include "platform/UniqueHandle.h"
 #include "tools/Utils.h"
 
@@ -161,17 +162,13 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
 void TTextEditor::SaveToFile(const std::string& fileName) const
 {
     const std::string text = Text();
-    UniqueHandle file(CreateFileW(WideFilePath(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) throw AppError("Cannot create file " + fileName + "\r\n" + SysErrorMessage(GetLastError()));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        DWORD wrote = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1 << 24));
-        if (!WriteFile(file.get(), text.data() + done, want, &wrote, nullptr) || wrote == 0)
-            throw AppError("Cannot write file " + fileName + "\r\n" + SysErrorMessage(GetLastError()));
-        done += wrote;
-    }
+    // Written beside the file and moved over it whole: a save that fails half
+    // way leaves the file as it was.
+    ReplacingFile file(fileName);
+    if (!file.opened())
+        throw AppError("Cannot create file " + fileName + "\r\n" + SysErrorMessage(file.error()));
+    if (!file.write(text) || !file.commit())
+        throw AppError("Cannot write file " + fileName + "\r\n" + SysErrorMessage(file.error()));
 }
 
 void TTextEditor::NewFile(const std::string& fileName)

@@ -37,7 +37,8 @@ public:
     bool LoadFromFile(const std::string& fileName);
     void CancelLoad() { cancelLoad_ = true; }
     bool Loading() const { return loading_; }
-    // Writes the text as it stands; throws AppError when the file cannot be written.
+    // Writes the text as it stands, whole or not at all (an old file stays as it
+    // was when the write fails); throws AppError when the file cannot be written.
     void SaveToFile(const std::string& fileName) const;
     // An empty text under FileName (nothing is written until a save).
     void NewFile(const std::string& fileName);

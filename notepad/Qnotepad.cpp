@@ -266,17 +266,36 @@ void TfNotePad::LoadFile(const std::string& name) { loadFile(name, true); }
 void TfNotePad::loadFile(const std::string& name, bool readText)
 {
     applyReadOnlyState();
-    fileName_ = name;
     std::string upper = name;
     CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     if (upper.find("A:") != std::string::npos && !I_DriveReady('A', true)) return;
     SetWindowTextA(window_, NotepadCaption(name, lastWriteOf(name)).c_str());
     if (readText) {
-        BusyCursor busy;
-        if (!name.empty() && I_FileExists(name, false)) Memo1.LoadFromFile(name);
-        else Memo1.NewFile(name);
+        // The name becomes the file's only once its text is in: a save must never
+        // write what the editor held before over a file that did not load.
+        try {
+            BusyCursor busy;
+            bool complete = true;
+            if (!name.empty() && I_FileExists(name, false)) complete = Memo1.LoadFromFile(name);
+            else Memo1.NewFile(name);
+            if (!complete) {
+                showNotLoaded();
+                return;
+            }
+        } catch (...) {
+            showNotLoaded();
+            throw;
+        }
     }
+    fileName_ = name;
     Memo1.SetModified(false);
+}
+
+void TfNotePad::showNotLoaded()
+{
+    fileName_.clear();
+    Memo1.NewFile("");
+    SetWindowTextA(window_, NotepadCaption("", std::nullopt).c_str());
 }
 
 void TfNotePad::SaveFile(const std::string& name)

@@ -94,6 +94,9 @@ private:
     void applyReadOnlyState();
     // LoadFile without reading the text again (after a save, the text is the file).
     void loadFile(const std::string& name, bool readText);
+    // After a load that failed or was cancelled: an empty text with no name, so
+    // that a save asks for one.
+    void showNotLoaded();
     HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int id, DWORD exStyle = 0);
 
     HWND window_ = nullptr;

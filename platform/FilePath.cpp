@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/ExtendedPath.h"
+
 namespace {
 
 std::wstring widen(const std::string& text)
@@ -32,13 +34,11 @@ std::wstring FullFilePath(const std::wstring& path)
 std::wstring WideFilePath(const std::string& path)
 {
     std::wstring wide = widen(path);
-    // Short paths, and network or device paths, go to the system as they are.
-    if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\") || wide.starts_with(L"//")) return wide;
+    // Short paths go to the system as they are, and so do those already in the long form.
+    if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
     // The prefix switches off the system's own resolution of ".", ".." and "/",
     // so the path is made full first.
-    std::wstring full = FullFilePath(wide);
-    const bool drivePath = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
-    return drivePath ? L"\\\\?\\" + full : wide;
+    return ExtendedLengthPath(FullFilePath(wide));
 }
 
 std::string AnsiText(const std::wstring& text)

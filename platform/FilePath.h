@@ -5,8 +5,9 @@
 #include <string>
 
 // The wide form of an ANSI path; paths of 248 characters or more are made
-// full and, on a drive, get the extended-length prefix so that deep folders
-// can still be reached.
+// full and get the extended-length form ("\\?\C:\..." on a drive,
+// "\\?\UNC\server\share\..." on a share), so that deep folders can still be
+// reached.
 std::wstring WideFilePath(const std::string& path);
 
 // The full form of a path as the system resolves it ("." and ".." taken out,

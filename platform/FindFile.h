@@ -1,5 +1,5 @@
 // Iterates the entries a file-search mask matches (all attributes), skipping
-// "." and "..". Masks of any length work.
+// "." and "..". Masks of any length work, on drives and on shares.
 #pragma once
 
 #include <windows.h>

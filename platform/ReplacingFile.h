@@ -24,11 +24,15 @@ public:
     [[nodiscard]] bool commit();
 
     const std::string& temporaryName() const { return temporary_; }
+    // The system's error code of the step that failed (0 while none has).
+    unsigned long error() const { return error_; }
 
 private:
+    void fail();
     void discard();
 
     std::string target_;
     std::string temporary_;
     UniqueHandle file_;
+    unsigned long error_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,6 +310,60 @@ TEST_F(NotepadGui, NewAndOpenAskBeforeDroppingChanges)
     EXPECT_EQ(program.text(program.main()), "C:\\UNTITLED.TXT ( New File )");
     EXPECT_EQ(program.text(memo(program)), "");
     EXPECT_EQ(program.close(), 0);
+}
+
+// A file that does not load (over the size the editor takes, or held open by
+// another program) is never written by Save, whether the notepad opened on it
+// or File > Open chose it after a report: the window shows no file, and Save
+// asks for a name.
+TEST_F(NotepadGui, AFileThatDidNotLoadIsNeverTheTargetOfASave)
+{
+    const std::string report = folder_ / "REPORT.TXT";
+    const std::string huge = folder_ / "huge.log";
+    MakeSparseFile(huge, "first line of a large log\r\n", 2600LL * 1024 * 1024);
+    const std::string held = folder_ / "held.txt";
+    WriteTextFile(held, "held by another program\r\n");
+    struct Case {
+        std::string path;
+        std::string error; // the start of the error box's text
+    };
+    const Case cases[] = {{huge, "File " + huge + " is too large."}, {held, "Cannot open file " + held + "\r\n"}};
+    for (const Case& c : cases) {
+        for (const bool throughOpen : {false, true}) {
+            SCOPED_TRACE(c.path + (throughOpen ? " through File > Open" : " opened first"));
+            WriteTextFile(report, "the saved report\r\n");
+            const FileState before = StateOfFile(c.path);
+            {
+                std::optional<FileHolder> holder;
+                if (c.path == held) holder.emplace(held);
+                ProgramUnderTest program(hostCommand(throughOpen ? report : c.path), np::kWindowClass);
+                ASSERT_TRUE(program.main());
+                if (throughOpen) {
+                    settle(program);
+                    program.command(np::Opt_Open);
+                    answerFileDialog(program, "Open", c.path);
+                }
+                const gui::MessageBoxInfo box = program.waitForMessageBox();
+                ASSERT_TRUE(box.window) << "no error box";
+                EXPECT_EQ(box.text.rfind(c.error, 0), 0u) << box.text;
+                program.answer(box, IDOK);
+                settle(program);
+                EXPECT_EQ(program.text(program.main()), " ( New File )");
+                EXPECT_EQ(program.text(memo(program)), "");
+
+                program.command(np::Opt_Save);
+                HWND dialog = program.waitForWindow("#32770", "Save As");
+                ASSERT_TRUE(dialog) << "Save did not ask for a name";
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                EXPECT_TRUE(eventually([&] { return !IsWindow(dialog); }));
+                settle(program);
+                EXPECT_FALSE(program.messageBoxOpen());
+                EXPECT_EQ(program.close(), 0) << "nothing typed: no question";
+            }
+            EXPECT_TRUE(StateOfFile(c.path) == before) << "the file that did not load was written";
+            EXPECT_EQ(ReadTextFile(report), "the saved report\r\n");
+        }
+    }
 }
 
 // The archive of the notepad's file, checked by Info-ZIP's unzip, 7-Zip and Python's zipfile.

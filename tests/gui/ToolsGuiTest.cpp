@@ -6,7 +6,10 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <memory>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include "about/AboutBox.h"
 #include "app/ControlIds.h"
@@ -346,6 +349,59 @@ TEST(AboutGui, TextsLibrariesAndExplore)
     EXPECT_FALSE(IsWindowVisible(about));
     program.sync();
     EXPECT_TRUE(IsWindowEnabled(program.main())) << "the main window takes input again";
+}
+
+// How many times the helper program was started with Text on its command line.
+int helperRunsWith(const std::string& text)
+{
+    std::istringstream runs(ReadTextFile(HelperExe() + ".ran"));
+    int count = 0;
+    for (std::string line; std::getline(runs, line);)
+        if (line.find(text) != std::string::npos) ++count;
+    return count;
+}
+
+// A double-click on a link opens its page once. The prefix's handlers of web
+// and mail addresses start the helper program instead of a browser.
+TEST(AboutGui, ADoubleClickOnALinkOpensItsPageOnce)
+{
+    struct Link {
+        int id;
+        const char* scheme;
+        const char* target;
+    };
+    const Link links[] = {{about::eWebAddress, "https", "https://www.lumora.example"},
+                          {about::eMailAddress, "mailto", "mailto:support@lumora.example"}};
+    std::vector<std::unique_ptr<SavedRegValues>> saved;
+    for (const Link& link : links) {
+        const std::string command = std::string(link.scheme) + "\\shell\\open\\command";
+        saved.push_back(std::make_unique<SavedRegValues>(HKEY_CLASSES_ROOT, command, std::vector<std::string>{""}));
+        const std::string handler = "\"" + HelperExe() + "\" --link \"%1\"";
+        ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, command.c_str(), REG_SZ, handler.c_str(),
+                               static_cast<DWORD>(handler.size())),
+                  ERROR_SUCCESS);
+    }
+    ProgramUnderTest program(ProgramExe());
+    ASSERT_TRUE(program.main());
+    program.command(ctl::About1);
+    HWND about = waitForAboutBox(program);
+    ASSERT_TRUE(about);
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.target);
+        const int before = helperRunsWith(link.target);
+        HWND control = GetDlgItem(about, link.id);
+        ASSERT_TRUE(control);
+        // The messages a double-click brings, in their order.
+        for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            PostMessageA(control, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(4, 4));
+        program.sync();
+        const DWORD start = GetTickCount();
+        while (helperRunsWith(link.target) == before && GetTickCount() - start < 20000) Sleep(100);
+        // A second start, were there one, comes right after the first.
+        Sleep(2000);
+        EXPECT_EQ(helperRunsWith(link.target) - before, 1);
+    }
+    PostMessageA(about, WM_CLOSE, 0, 0);
 }
 
 TEST(AboutGui, NoLibrariesGiveTheHeadingAlone)

@@ -200,6 +200,34 @@ std::string MakeFileWithPathLength(const std::string& root, size_t length)
     return file;
 }
 
+void MakeSparseFile(const std::string& path, const std::string& text, long long size)
+{
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.valid()) << path;
+    DWORD wrote = 0;
+    ASSERT_TRUE(WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr)) << path;
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.get())) << path;
+}
+
+FileState StateOfFile(const std::string& path)
+{
+    FileState state;
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return state;
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    if (!GetFileSizeEx(file.get(), &size) || !GetFileTime(file.get(), nullptr, nullptr, &written)) return state;
+    state.size = size.QuadPart;
+    state.lastWrite = (static_cast<unsigned long long>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    char head[256] = {};
+    DWORD got = 0;
+    if (ReadFile(file.get(), head, sizeof head, &got, nullptr)) state.head.assign(head, got);
+    return state;
+}
+
 std::string ReadTextFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -216,15 +244,17 @@ bool FileExists(const std::string& path)
 
 void DeleteTree(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    // Wide calls: trees deeper than the system's path limit go too.
+    const std::wstring wide = WideFilePath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         for (FindFile find(path + "\\*"); find.next();) DeleteTree(path + "\\" + find.name());
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveDirectoryA(path.c_str());
+        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveDirectoryW(wide.c_str());
     } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
+        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(wide.c_str());
     }
 }
 
@@ -237,6 +267,47 @@ bool WaitForFile(const std::string& path, DWORD timeoutMs)
         Sleep(20);
     }
     return false;
+}
+
+std::string UnixPathOf(const std::string& windowsPath)
+{
+    using Convert = char*(CDECL*)(const wchar_t*);
+    auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert) return "";
+    char* name = convert(WideFilePath(windowsPath).c_str());
+    if (!name) return "";
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+TestShare::TestShare(const std::string& name)
+{
+    // C: is "<prefix>/dosdevices/c:/" or "<prefix>/drive_c/"; wine serves
+    // \\SERVER\SHARE from "<prefix>/dosdevices/unc/SERVER/SHARE".
+    std::string prefix = UnixPathOf("C:\\");
+    std::size_t end = prefix.rfind("/dosdevices/c:");
+    if (end == std::string::npos) end = prefix.rfind("/drive_c");
+    EXPECT_NE(end, std::string::npos) << prefix;
+    if (end == std::string::npos) return;
+    prefix.resize(end);
+    std::string folder = "Z:" + prefix + "/dosdevices/unc";
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    CreateDirectoryA(folder.c_str(), nullptr);
+    folder += std::string("\\") + kServer;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string share = name + "-" + std::to_string(GetCurrentProcessId());
+    local_ = folder + "\\" + share;
+    DeleteTree(local_);
+    EXPECT_TRUE(CreateDirectoryA(local_.c_str(), nullptr)) << local_;
+    unc_ = std::string("\\\\") + kServer + "\\" + share;
+}
+
+TestShare::~TestShare()
+{
+    if (!local_.empty()) DeleteTree(local_);
 }
 
 TempFolder::TempFolder(const std::string& name)

@@ -116,6 +116,17 @@ std::string ReadTextFile(const std::string& path);
 // path has exactly Length characters; its path.
 std::string MakeFileWithPathLength(const std::string& root, size_t length);
 bool FileExists(const std::string& path);
+// A file of Size bytes that starts with Text; the rest is a hole (sparse where
+// the disk allows), so even gigabytes cost nothing.
+void MakeSparseFile(const std::string& path, const std::string& text, long long size);
+// What a test compares to tell that a file was left alone: size, first bytes, last write.
+struct FileState {
+    long long size = -1;
+    std::string head;
+    unsigned long long lastWrite = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState StateOfFile(const std::string& path);
 void DeleteTree(const std::string& path);
 
 // Files and folders a test makes outside its temporary folder: gone when the
@@ -153,6 +164,27 @@ public:
 
 private:
     std::string path_;
+};
+
+// The Linux path of a file (empty outside wine).
+std::string UnixPathOf(const std::string& windowsPath);
+
+// A network share of the test's own, \\wininfo-test\NAME-<process id>: wine
+// serves network paths from its prefix's dosdevices\unc folder, so a folder
+// made there is a share. Removed with everything in it at the end.
+class TestShare {
+public:
+    static constexpr const char* kServer = "wininfo-test";
+    explicit TestShare(const std::string& name);
+    TestShare(const TestShare&) = delete;
+    TestShare& operator=(const TestShare&) = delete;
+    ~TestShare();
+    const std::string& path() const { return unc_; }    // \\server\share
+    const std::string& local() const { return local_; } // the same folder by its drive path
+
+private:
+    std::string unc_;
+    std::string local_;
 };
 
 // A process started by the test and ended when the object goes.

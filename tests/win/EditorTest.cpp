@@ -2,6 +2,7 @@
 // the modified flag and undo, lines, selected lines, search and the caret event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,38 @@ TEST_F(Editor, AFileThatCannotBeReadIsAnErrorAndSavingWhereNoFileCanBeIsToo)
 {
     EXPECT_THROW(editor_.LoadFromFile(folder_ / "missing.txt"), std::exception);
     EXPECT_THROW(editor_.SaveToFile(folder_ / "no such folder\\out.txt"), std::exception);
+}
+
+// A save is whole or nothing: a file that cannot be replaced keeps its bytes,
+// and nothing is left beside it.
+TEST_F(Editor, ASaveThatCannotBeDoneLeavesTheOldFileWhole)
+{
+    load("new text\r\n");
+    const std::string readOnly = folder_ / "read-only.txt";
+    WriteTextFile(readOnly, "old read-only text");
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string held = folder_ / "held.txt";
+    WriteTextFile(held, "old held text");
+    FileHolder holder(held);
+    for (const auto& [target, old] : {std::pair{readOnly, std::string("old read-only text")},
+                                      std::pair{held, std::string("old held text")}}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(editor_.SaveToFile(target), std::exception);
+        if (target == readOnly) {
+            EXPECT_EQ(ReadTextFile(target), old);
+        }
+    }
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder_ / "*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"held.txt", "in.txt", "read-only.txt"})) << "no temporary file stays";
 }
 
 TEST_F(Editor, ClearingTheModifiedFlagAlsoForgetsUndo)

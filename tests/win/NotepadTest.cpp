@@ -205,6 +205,36 @@ TEST(Notepad, NoQuestionWithoutChanges)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// A file that does not load (over the size the editor takes, or held open by
+// another program) leaves the window with no file: an empty text under no
+// name, so that nothing is ever saved over it.
+TEST(Notepad, AFileThatDoesNotLoadLeavesNoNameToSaveTo)
+{
+    TempFolder folder("notepadnotloaded");
+    const std::string report = folder / "REPORT.TXT";
+    WriteTextFile(report, "the report\r\n");
+    const std::string huge = folder / "huge.log";
+    MakeSparseFile(huge, "first line of a large log\r\n", 2600LL * 1024 * 1024);
+    const std::string held = folder / "held.txt";
+    WriteTextFile(held, "held by another program\r\n");
+    FileHolder holder(held);
+    for (const std::string& failing : {huge, held}) {
+        SCOPED_TRACE(failing);
+        const FileState before = StateOfFile(failing);
+        TfNotePad form;
+        form.LoadFile(report);
+        form.editor().SetText("edited report");
+        form.editor().SetModified(false);
+        EXPECT_THROW(form.LoadFile(failing), std::exception);
+        EXPECT_EQ(form.fileName(), "");
+        EXPECT_EQ(caption(form), " ( New File )");
+        EXPECT_EQ(form.editor().Text(), "");
+        EXPECT_FALSE(form.editor().Modified());
+        EXPECT_TRUE(StateOfFile(failing) == before) << "the file was touched";
+        EXPECT_EQ(ReadTextFile(report), "the report\r\n");
+    }
+}
+
 TEST(Notepad, ABlankNameIsRefusedWhenTheFileIsChecked)
 {
     BoxRecorder boxes;

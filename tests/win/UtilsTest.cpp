@@ -177,6 +177,36 @@ TEST(FolderScans, LongPathsBeyondTheSystemLimitAreFound)
     EXPECT_TRUE(I_FileExists(file, false));
 }
 
+// The same on a network share: files past the system's path limit are found,
+// and the file routines reach them by their network path.
+TEST(FolderScans, LongPathsOnAShareAreFoundAndReached)
+{
+    TestShare share("deepshare");
+    ASSERT_FALSE(share.path().empty());
+    std::string relative;
+    while (share.path().size() + relative.size() < 300) {
+        relative += "\\" + std::string(40, 'd');
+        ASSERT_TRUE(CreateDirectoryW(WideFilePath(share.local() + relative).c_str(), nullptr)) << relative.size();
+    }
+    relative += "\\deep.txt";
+    ASSERT_TRUE(UniqueHandle(
+        CreateFileW(WideFilePath(share.local() + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    const std::string file = share.path() + relative;
+    BoxRecorder boxes({IDYES});
+    EXPECT_TRUE(I_DirHasLongFileNames(share.path() + "\\*.*", 255, true, true));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << "the scan reaches the deep file";
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Filename too long " + std::to_string(file.size()) + "\r\nFile: " + file + "\r\nContinue ?");
+    EXPECT_TRUE(I_FileExists(file, false));
+    EXPECT_FALSE(I_DirHasFileInUse(share.path() + "\\*.*", true, false));
+    {
+        FileHolder holder(share.local() + "\\held.txt");
+        EXPECT_TRUE(I_DirHasFileInUse(share.path() + "\\*.*", true, false));
+    }
+    EXPECT_TRUE(I_DeleteFile(file, false, false));
+    EXPECT_FALSE(I_FileExists(share.local() + relative, false)) << "the delete reached the file";
+}
+
 // Paths on both sides of the length where the extended-length prefix starts,
 // reaching a short real file through ".." and "/": each must still find it.
 TEST(FolderScans, LongPathsWithDotDotAndSlashesReachTheFile)
