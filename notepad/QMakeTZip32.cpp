@@ -160,6 +160,8 @@ bool I_MakeZipFile(const std::string& zipName, const std::string& fileList, bool
     TZip& zip = form.Zip1;
     zip.FileSpecs = paths;
     zip.AddOptions = recurse ? 20 : 0;
+    // The report starts with text anyone can guess, which breaks the traditional scheme: AES-256.
+    zip.Encryption = zipdll::kEncryptAes256;
 
     // The archive is made under a temporary name beside ZipName and replaces it
     // only when complete and tested: a failure leaves an existing ZipName as it was.

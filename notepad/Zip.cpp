@@ -43,6 +43,20 @@ std::string oemToAnsi(std::string text)
     return text;
 }
 
+// A name stored in UTF-8 (its entry says so by flag 11), in the ANSI code page.
+std::string utf8ToAnsi(const std::string& text)
+{
+    if (text.empty()) return text;
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (wide <= 0) return text;
+    std::wstring w(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
+    const int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(narrow, 0)), '\0');
+    if (narrow > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), wide, out.data(), narrow, nullptr, nullptr);
+    return out;
+}
+
 std::string ansiToOem(std::string text)
 {
     if (!text.empty()) CharToOemBuffA(text.c_str(), text.data(), static_cast<DWORD>(text.size()));
@@ -242,9 +256,12 @@ void TZip::readDirectory()
         }
         break;
     }
-    if (dir_.oem) {
-        dir_.comment = oemToAnsi(dir_.comment);
-        for (zipdir::Entry& e : dir_.entries) {
+    if (dir_.oem) dir_.comment = oemToAnsi(dir_.comment);
+    for (zipdir::Entry& e : dir_.entries) {
+        if (e.flags & zipfmt::kFlagUtf8) {
+            e.fileName = utf8ToAnsi(e.fileName);
+            e.fileComment = utf8ToAnsi(e.fileComment);
+        } else if (dir_.oem) {
             e.fileName = oemToAnsi(e.fileName);
             e.fileComment = oemToAnsi(e.fileComment);
         }
@@ -391,6 +408,7 @@ AddCommandRecord::AddCommandRecord(TZip& zip)
         f.rootDir = root_.c_str();
     }
     r.specs = files_.empty() ? nullptr : files_.data();
+    r.encryption = zip.Encryption;
     r.recordCheck = zipdll::kRecordCheck;
 }
 

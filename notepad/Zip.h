@@ -59,6 +59,8 @@ public:
     std::string ExtractBaseDir;
     std::string TempDir;
     std::string DllDir;
+    // How ZipDll encrypts added entries when a password is set; the traditional scheme unless asked.
+    zipdll::Encryption Encryption = zipdll::kEncryptTraditional;
     bool ShowProgressDialog = true;
 
     TZEDBeginFileEvent OnZEDBeginFileEvent;

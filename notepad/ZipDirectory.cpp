@@ -32,6 +32,7 @@ struct Bounds {
     std::uint64_t entries;
     std::uint64_t size;
     std::uint64_t offset;
+    bool zip64 = false;
 };
 
 Bounds directoryBounds(ByteSource& source, const Directory& dir)
@@ -49,7 +50,7 @@ Bounds directoryBounds(ByteSource& source, const Directory& dir)
     for (const std::uint64_t at : candidates)
         if (at <= locatorAt && locatorAt - at >= sizeof record && source.readExact(at, record, sizeof record) &&
             Get32(record) == zipfmt::kZip64EndSignature)
-            return {at, zipfmt::Get64(record + 32), zipfmt::Get64(record + 40), zipfmt::Get64(record + 48)};
+            return {at, zipfmt::Get64(record + 32), zipfmt::Get64(record + 40), zipfmt::Get64(record + 48), true};
     return bounds;
 }
 
@@ -115,8 +116,13 @@ Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk)
         if (bounds.size > bounds.end) return Status::BadCentralHeader;
         offset = bounds.end - bounds.size;
     }
+    // A count of 65535 without a Zip64 record stands for 65535 entries or more
+    // (as some programs write it): the headers are counted up to the directory's end.
+    bool oemDecided = false;
+    const bool walk = !bounds.zip64 && bounds.entries == zipfmt::kZip64Marker16;
+    const std::uint64_t directoryEnd = offset + bounds.size;
     // Every header read is checked against the file, so a lying count ends in an error, not a huge allocation.
-    for (std::uint64_t i = 0; i < bounds.entries; ++i) {
+    for (std::uint64_t i = 0; walk ? offset < directoryEnd : i < bounds.entries; ++i) {
         Entry entry;
         if (!source.readExact(offset, entry.header.data(), kCentralHeaderSize) ||
             Get32(entry.header.data()) != kCentralSignature) {
@@ -142,7 +148,11 @@ Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk)
             offset += lengths[p];
         }
         std::replace(entry.fileName.begin(), entry.fileName.end(), '/', '\\');
-        if (dir.entries.empty()) dir.oem = IsOemHost(entry.versionMadeBy);
+        // A name flagged UTF-8 says nothing about the code page of the others.
+        if (!oemDecided && !(entry.flags & zipfmt::kFlagUtf8)) {
+            dir.oem = IsOemHost(entry.versionMadeBy);
+            oemDecided = true;
+        }
         dir.entries.push_back(std::move(entry));
     }
     return Status::Ok;

@@ -53,7 +53,8 @@ struct Directory {
     std::int64_t endPosition = -1; // -1: not found
     std::string comment;
     std::vector<Entry> entries;
-    // Names and comments are in the OEM code page (the first entry's host is MS-DOS, OS/2 or old NTFS).
+    // Names and comments are in the OEM code page (the host of the first entry
+    // whose name is not flagged UTF-8 is MS-DOS, OS/2 or old NTFS).
     bool oem = false;
 };
 
@@ -72,7 +73,7 @@ bool FindEndRecord(ByteSource& source, std::int64_t& position, EndRecord& end);
 // stored offset instead of just before the end record.
 Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk = false);
 
-// The OEM flag as the first central entry decides it.
+// The OEM flag as the first central entry (not flagged UTF-8) decides it.
 bool IsOemHost(std::uint16_t versionMadeBy);
 
 } // namespace zipdir

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ziplibs/CngAes.h"
 #include "ziplibs/WinFiles.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ZipReader.h"
@@ -60,6 +61,9 @@ private:
     // A password that passes the entry's check byte, asking the caller when needed; false: none.
     bool passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown);
     bool processEntry(const zipfmt::ArchiveEntry& entry);
+    // What extraction would refuse about the entry's name, for the test to report; empty: nothing.
+    std::string nameProblem(const zipfmt::ArchiveEntry& entry, const std::string& shown) const;
+    const zipfmt::AesProvider* aes() const { return aes_.ready() ? &aes_ : nullptr; }
     bool extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown);
     bool fail(int level, const std::string& text)
     {
@@ -74,6 +78,7 @@ private:
     std::string password_;
     std::string archiveName_;
     std::string base_;
+    CngAesProvider aes_;
 };
 
 bool TestJob::selected(const std::string& name) const
@@ -88,7 +93,7 @@ bool TestJob::selected(const std::string& name) const
 
 bool TestJob::passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown)
 {
-    if (!password_.empty() && zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_)) return true;
+    if (!password_.empty() && zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_, aes())) return true;
     int attempts = password_.empty() ? kPasswordAttempts : kPasswordAttempts - 1;
     while (attempts > 0) {
         std::string text = shown;
@@ -97,7 +102,7 @@ bool TestJob::passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataO
         if (!channel_.ask(zipdll::kPasswordRequest, number, text, flag)) return false;
         if (flag != 1 || text.empty()) break;
         password_ = text;
-        if (zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_)) return true;
+        if (zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_, aes())) return true;
         attempts = std::min(number, attempts - 1);
     }
     return fail(zipdll::kErrorPassword, "\"" + shown + "\": no valid password, skipped.");
@@ -163,7 +168,7 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
         return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + out.lastError() + ".");
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
         archive_, entry, dataOffset, password_, [&](const unsigned char* data, std::size_t n) { return out.write(data, n); },
-        [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); });
+        [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, aes());
     SetFileTime(out.handle(), nullptr, nullptr, &entryTime);
     const bool closed = out.close();
     bool keep = result == zipfmt::EntryResult::Ok && closed;
@@ -182,6 +187,17 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
     return true;
 }
 
+std::string TestJob::nameProblem(const zipfmt::ArchiveEntry& entry, const std::string& shown) const
+{
+    std::string ansi, relative;
+    if (!EntryNameToAnsiExactly(entry.name, entry.header.flags, entry.header.versionMadeBy, ansi))
+        return "the name has characters this system's code page cannot write, so it cannot be extracted";
+    if (!zipfmt::SafeRelativePath(shown, relative))
+        return "the name leads outside the extraction folder, names a device or holds characters a file name cannot "
+               "have, so it cannot be extracted";
+    return {};
+}
+
 bool TestJob::processEntry(const zipfmt::ArchiveEntry& entry)
 {
     const std::string shown = EntryNameToAnsi(entry.name, entry.header.flags, entry.header.versionMadeBy);
@@ -192,10 +208,12 @@ bool TestJob::processEntry(const zipfmt::ArchiveEntry& entry)
         return fail(zipdll::kErrorFormat, "\"" + shown + "\": " + why + ".");
     if (entry.encrypted() && !entry.isFolder() && !passwordFor(entry, dataOffset, shown)) return false;
     if (!cmd_.testOnly) return extractEntry(entry, dataOffset, shown);
+    if (const std::string problem = nameProblem(entry, shown); !problem.empty())
+        return fail(zipdll::kErrorFormat, "\"" + shown + "\": " + problem + ".");
 
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
         archive_, entry, dataOffset, password_, {},
-        [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); });
+        [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, aes());
     if (result == zipfmt::EntryResult::Cancelled) return false;
     if (result != zipfmt::EntryResult::Ok)
         return fail(result == zipfmt::EntryResult::WrongPassword ? zipdll::kErrorPassword : zipdll::kErrorData,

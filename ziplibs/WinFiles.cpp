@@ -24,6 +24,18 @@ bool WinInputFile::open(const std::string& path, DWORD share)
 {
     file_.reset(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                             nullptr));
+    return opened();
+}
+
+bool WinInputFile::open(const std::wstring& path, DWORD share)
+{
+    file_.reset(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr));
+    return opened();
+}
+
+bool WinInputFile::opened()
+{
     if (!file_) {
         error_ = SystemErrorText(GetLastError());
         return false;
@@ -119,24 +131,87 @@ std::string AnsiToOem(std::string_view text)
     return out;
 }
 
+std::wstring ToWide(std::string_view text, UINT codePage)
+{
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
+    return out;
+}
+
+namespace {
+
+// lossless: receives whether every character had its own byte sequence.
+std::string fromWide(std::wstring_view text, UINT codePage, bool* lossless)
+{
+    if (lossless) *lossless = true;
+    if (text.empty()) return {};
+    // UTF-8 takes neither the flag nor the default-character argument.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* used = utf8 ? nullptr : &usedDefault;
+    const int length = WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, used);
+    std::string out(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    if (length > 0)
+        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr,
+                            used);
+    if (lossless) *lossless = length > 0 && !usedDefault;
+    return out;
+}
+
+bool dosHost(std::uint16_t versionMadeBy)
+{
+    const unsigned host = versionMadeBy >> 8;
+    return host == 0 || host == 6 || host == 11 || host == 14;
+}
+
+} // namespace
+
+std::string FromWide(std::wstring_view text, UINT codePage) { return fromWide(text, codePage, nullptr); }
+
+bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy,
+                            std::string& ansi)
+{
+    if (!(flags & 0x0800)) {
+        ansi = EntryNameToAnsi(name, flags, versionMadeBy);
+        return true;
+    }
+    const std::wstring wide = ToWide(name, CP_UTF8);
+    bool lossless = false;
+    ansi = fromWide(wide, CP_ACP, &lossless);
+    return lossless || name.empty();
+}
+
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy)
 {
     std::string out(name);
     if (out.empty()) return out;
-    if (flags & 0x0800) {
-        const int wide = MultiByteToWideChar(CP_UTF8, 0, out.data(), static_cast<int>(out.size()), nullptr, 0);
-        if (wide <= 0) return out;
-        std::vector<wchar_t> w(static_cast<std::size_t>(wide));
-        MultiByteToWideChar(CP_UTF8, 0, out.data(), static_cast<int>(out.size()), w.data(), wide);
-        const int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-        std::string ansi(static_cast<std::size_t>(std::max(narrow, 0)), '\0');
-        WideCharToMultiByte(CP_ACP, 0, w.data(), wide, ansi.data(), narrow, nullptr, nullptr);
-        return ansi;
-    }
-    const unsigned host = versionMadeBy >> 8;
-    if (host == 0 || host == 6 || host == 11 || host == 14)
-        OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (flags & 0x0800) return FromWide(ToWide(out, CP_UTF8));
+    if (dosHost(versionMadeBy)) OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
     return out;
+}
+
+bool EncodeEntryName(std::wstring_view name, std::string& stored)
+{
+    if (std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x80; })) {
+        stored.assign(name.begin(), name.end());
+        return false;
+    }
+    bool lossless = false;
+    stored = fromWide(name, CP_OEMCP, &lossless);
+    if (lossless) return false;
+    stored = fromWide(name, CP_UTF8, nullptr);
+    return true;
+}
+
+std::string EntryNameKey(std::string_view stored, bool utf8)
+{
+    std::wstring wide = ToWide(stored, utf8 ? CP_UTF8 : CP_OEMCP);
+    if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return fromWide(wide, CP_UTF8, nullptr);
 }
 
 bool CallbackChannel::ask(int code, int& number, std::string& text, int& flag)

@@ -23,6 +23,8 @@ public:
 
     // Writers are kept out while the file is read, so its bytes cannot change under us.
     bool open(const std::string& path, DWORD share = FILE_SHARE_READ);
+    // The same for a path the ANSI code page cannot write.
+    bool open(const std::wstring& path, DWORD share = FILE_SHARE_READ);
     void close() { file_.reset(); }
     std::uint64_t size() const override { return size_; }
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override;
@@ -30,6 +32,8 @@ public:
     FILETIME lastWriteTime() const { return lastWrite_; }
 
 private:
+    bool opened();
+
     UniqueHandle file_;
     std::uint64_t size_ = 0;
     FILETIME lastWrite_{};
@@ -63,6 +67,18 @@ private:
 // Entry names in the archive are in the OEM code page (or UTF-8 when flagged).
 std::string AnsiToOem(std::string_view text);
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy);
+// The same, false when the ANSI code page cannot write every character of the name.
+bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy,
+                            std::string& ansi);
+
+std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
+// Characters the code page lacks become "?".
+std::string FromWide(std::wstring_view text, UINT codePage = CP_ACP);
+// How a name is stored: ASCII and names the OEM code page can write in it,
+// others in UTF-8 (true), which the entry's flag then says.
+bool EncodeEntryName(std::wstring_view name, std::string& stored);
+// A key under which names that a file system without case would take for one are equal.
+std::string EntryNameKey(std::string_view stored, bool utf8);
 
 // The link to the caller: sends callback records and remembers a request to stop.
 class CallbackChannel {

@@ -14,12 +14,14 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/UniqueHandle.h"
+#include "ziplibs/CngAes.h"
 #include "ziplibs/WinFiles.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ZipReader.h"
@@ -32,8 +34,10 @@ namespace {
 constexpr std::uint64_t kParallelLimit = 32ull << 20; // larger files are streamed, not held in memory
 
 struct SourceFile {
-    std::string path;       // full path
-    std::string entryName;  // OEM, "/" separators, "/" at the end for a folder
+    std::string path;       // full path (ANSI, for messages)
+    std::wstring widePath;  // full path, for opening: the ANSI one may have lost characters
+    std::string entryName;  // OEM or UTF-8, "/" separators, "/" at the end for a folder
+    bool utf8Name = false;
     std::string shownName;  // ANSI, for messages
     bool folder = false;
     std::uint64_t size = 0;
@@ -55,6 +59,18 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::wstring parentOf(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring fileNameOf(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 std::string fullPath(const std::string& path)
 {
     const DWORD need = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
@@ -66,11 +82,8 @@ std::string fullPath(const std::string& path)
 }
 
 // Entry names compare without regard to case, as the file system does.
-std::string nameKey(std::string name)
-{
-    if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
-    return name;
-}
+std::string nameKey(const SourceFile& s) { return EntryNameKey(s.entryName, s.utf8Name); }
+std::string nameKey(const zipfmt::ArchiveEntry& e) { return EntryNameKey(e.name, (e.header.flags & zipfmt::kFlagUtf8) != 0); }
 
 zipfmt::DosTime dosTimeOf(const FILETIME& utc)
 {
@@ -82,13 +95,13 @@ zipfmt::DosTime dosTimeOf(const FILETIME& utc)
 }
 
 // Whether two paths name one file (two spellings, or one file reached by two patterns).
-bool sameFile(const std::string& a, const std::string& b)
+bool sameFile(const std::wstring& a, const std::wstring& b)
 {
     if (a == b) return true;
     BY_HANDLE_FILE_INFORMATION info[2]{};
-    const std::string* paths[] = {&a, &b};
+    const std::wstring* paths[] = {&a, &b};
     for (int i = 0; i < 2; ++i) {
-        const UniqueHandle file(CreateFileA(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const UniqueHandle file(CreateFileW(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!file || !GetFileInformationByHandle(file.get(), &info[i])) return false;
     }
@@ -107,9 +120,10 @@ public:
 private:
     bool collect();
     bool collectSpec(const zipdll::AddFileSpec& spec);
-    void walkFolder(const std::string& folder, const std::string& pattern, const std::string& root, bool recurse);
-    void addSource(const std::string& path, const WIN32_FIND_DATAA& data, const std::string& root);
-    std::string entryNameFor(const std::string& path, const std::string& root, bool folder) const;
+    void walkFolder(const std::wstring& folder, const std::wstring& pattern, const std::wstring& root, bool recurse);
+    void addSource(const std::wstring& path, const WIN32_FIND_DATAW& data, const std::wstring& root);
+    std::wstring entryNameFor(const std::wstring& path, const std::wstring& root, bool folder) const;
+    bool chooseEncryption(zipfmt::EncodeOptions& options);
     bool error(int level, const std::string& text)
     {
         channel_.message(level, text);
@@ -121,70 +135,75 @@ private:
     CallbackChannel& channel_;
     std::vector<SourceFile> sources_;
     std::string archive_;
+    std::optional<CngAesProvider> aes_;
 };
 
-std::string ArchiveUpdate::entryNameFor(const std::string& path, const std::string& root, bool folder) const
+std::wstring ArchiveUpdate::entryNameFor(const std::wstring& path, const std::wstring& root, bool folder) const
 {
-    std::string name;
+    std::wstring name;
     if (cmd_.namesOnly) {
         name = fileNameOf(path);
-    } else if (!root.empty() && path.size() > root.size() && _strnicmp(path.c_str(), root.c_str(), root.size()) == 0 &&
-               (path[root.size()] == '\\' || path[root.size()] == '/')) {
+    } else if (!root.empty() && path.size() > root.size() && _wcsnicmp(path.c_str(), root.c_str(), root.size()) == 0 &&
+               (path[root.size()] == L'\\' || path[root.size()] == L'/')) {
         name = path.substr(root.size() + 1);
     } else {
         // Outside the root: the path without its drive or server.
         name = path;
-        if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
-        while (!name.empty() && (name.front() == '\\' || name.front() == '/')) name.erase(0, 1);
+        if (name.size() >= 2 && name[1] == L':') name.erase(0, 2);
+        while (!name.empty() && (name.front() == L'\\' || name.front() == L'/')) name.erase(0, 1);
     }
-    std::replace(name.begin(), name.end(), '\\', '/');
-    if (folder && !name.empty()) name += '/';
+    std::replace(name.begin(), name.end(), L'\\', L'/');
+    if (folder && !name.empty()) name += L'/';
     return name;
 }
 
-void ArchiveUpdate::addSource(const std::string& path, const WIN32_FIND_DATAA& data, const std::string& root)
+void ArchiveUpdate::addSource(const std::wstring& path, const WIN32_FIND_DATAW& data, const std::wstring& root)
 {
     SourceFile source;
-    source.path = path;
+    source.widePath = path;
+    source.path = FromWide(path);
     source.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     source.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     source.lastWrite = data.ftLastWriteTime;
     source.attributes = data.dwFileAttributes;
-    source.shownName = entryNameFor(path, root, source.folder);
-    source.entryName = AnsiToOem(source.shownName);
+    const std::wstring name = entryNameFor(path, root, source.folder);
+    source.shownName = FromWide(name);
+    source.utf8Name = EncodeEntryName(name, source.entryName);
     if (source.folder && (cmd_.noFolderEntries || cmd_.namesOnly)) return;
     if (source.entryName.empty()) return;
     sources_.push_back(std::move(source));
 }
 
-void ArchiveUpdate::walkFolder(const std::string& folder, const std::string& pattern, const std::string& root, bool recurse)
+// Listed with the wide functions: a name the ANSI code page cannot write is still found and opened.
+void ArchiveUpdate::walkFolder(const std::wstring& folder, const std::wstring& pattern, const std::wstring& root,
+                               bool recurse)
 {
     const bool hiddenToo = cmd_.includeHidden != 0;
-    auto skip = [&](const WIN32_FIND_DATAA& d) {
-        const std::string_view name = d.cFileName;
-        return name == "." || name == ".." ||
+    auto skip = [&](const WIN32_FIND_DATAW& d) {
+        const std::wstring_view name = d.cFileName;
+        return name == L"." || name == L".." ||
                (!hiddenToo && (d.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)));
     };
     // Sorted by name, so an archive's order does not depend on the file system's listing.
-    auto byName = [](const auto& a, const auto& b) { return _stricmp(a.first.c_str(), b.first.c_str()) < 0; };
-    std::vector<std::pair<std::string, WIN32_FIND_DATAA>> files;
-    WIN32_FIND_DATAA data;
-    if (UniqueFindHandle find(FindFirstFileA((folder + "\\" + pattern).c_str(), &data)); find) {
+    auto byName = [](const auto& a, const auto& b) { return _wcsicmp(a.first.c_str(), b.first.c_str()) < 0; };
+    std::vector<std::pair<std::wstring, WIN32_FIND_DATAW>> files;
+    WIN32_FIND_DATAW data;
+    if (UniqueFindHandle find(FindFirstFileW((folder + L"\\" + pattern).c_str(), &data)); find) {
         do {
             if (!skip(data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                files.emplace_back(folder + "\\" + data.cFileName, data);
-        } while (FindNextFileA(find.get(), &data));
+                files.emplace_back(folder + L"\\" + data.cFileName, data);
+        } while (FindNextFileW(find.get(), &data));
     }
     std::sort(files.begin(), files.end(), byName);
     for (const auto& [path, found] : files) addSource(path, found, root);
     if (!recurse) return;
-    std::vector<std::pair<std::string, WIN32_FIND_DATAA>> subfolders;
-    if (UniqueFindHandle find(FindFirstFileA((folder + "\\*").c_str(), &data)); find) {
+    std::vector<std::pair<std::wstring, WIN32_FIND_DATAW>> subfolders;
+    if (UniqueFindHandle find(FindFirstFileW((folder + L"\\*").c_str(), &data)); find) {
         do {
             if (!skip(data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                subfolders.emplace_back(folder + "\\" + data.cFileName, data);
-        } while (FindNextFileA(find.get(), &data));
+                subfolders.emplace_back(folder + L"\\" + data.cFileName, data);
+        } while (FindNextFileW(find.get(), &data));
     }
     std::sort(subfolders.begin(), subfolders.end(), byName);
     for (const auto& [path, found] : subfolders) {
@@ -200,22 +219,23 @@ bool ArchiveUpdate::collectSpec(const zipdll::AddFileSpec& spec)
     const bool recurse = spec.recurse != 0 || cmd_.recurse != 0;
     std::string root = spec.rootDir && *spec.rootDir ? fullPath(spec.rootDir) : parentOf(path);
     while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+    const std::wstring widePath = ToWide(path), wideRoot = ToWide(root);
     const std::size_t before = sources_.size();
     if (isWildcard(fileNameOf(path))) {
-        walkFolder(parentOf(path), fileNameOf(path), root, recurse);
+        walkFolder(parentOf(widePath), fileNameOf(widePath), wideRoot, recurse);
         if (sources_.size() == before) return error(zipdll::kErrorInput, "No files match \"" + path + "\".");
         return true;
     }
-    WIN32_FIND_DATAA data;
-    if (!UniqueFindHandle(FindFirstFileA(path.c_str(), &data)))
+    WIN32_FIND_DATAW data;
+    if (!UniqueFindHandle(FindFirstFileW(widePath.c_str(), &data)))
         return error(zipdll::kErrorInput, "Cannot find \"" + path + "\": " + SystemErrorText(GetLastError()) + ".");
-    addSource(path, data, root);
+    addSource(widePath, data, wideRoot);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         if (!recurse) {
             channel_.message(zipdll::kWarning, "\"" + path + "\" is a folder: its files are added only with recursion.");
             return true;
         }
-        walkFolder(path, "*", root, true);
+        walkFolder(widePath, L"*", wideRoot, true);
     }
     return true;
 }
@@ -229,13 +249,13 @@ bool ArchiveUpdate::collect()
     std::vector<SourceFile> unique;
     std::unordered_map<std::string, std::size_t> byName;
     for (SourceFile& s : sources_) {
-        const auto [found, isNew] = byName.emplace(nameKey(s.entryName), unique.size());
+        const auto [found, isNew] = byName.emplace(nameKey(s), unique.size());
         if (isNew) {
             unique.push_back(std::move(s));
             continue;
         }
         const SourceFile& first = unique[found->second];
-        if ((first.folder && s.folder) || sameFile(first.path, s.path)) continue;
+        if ((first.folder && s.folder) || sameFile(first.widePath, s.widePath)) continue;
         return error(zipdll::kErrorInput, "\"" + first.path + "\" and \"" + s.path + "\" would both be stored as \"" +
                                               s.shownName + "\": nothing was added.");
     }
@@ -277,6 +297,7 @@ int ArchiveUpdate::write()
     base.level = std::clamp(cmd_.level, 0, 9);
     base.encrypt = encrypt;
     if (encrypt) base.password = cmd_.password;
+    if (encrypt && !chooseEncryption(base)) return 0;
 
     // The existing archive: what stays, and which files replace or join it.
     WinInputFile old;
@@ -295,11 +316,11 @@ int ArchiveUpdate::write()
     std::vector<bool> keep(oldDir.entries.size(), true);
     // An archive of another program may hold a name twice: a file that replaces it replaces every copy.
     std::unordered_map<std::string, std::vector<std::size_t>> oldByName;
-    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) oldByName[nameKey(oldDir.entries[i].name)].push_back(i);
+    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) oldByName[nameKey(oldDir.entries[i])].push_back(i);
     std::vector<SourceFile> jobs;
     for (SourceFile& s : sources_) {
         const zipfmt::DosTime stamp = dosTimeOf(s.lastWrite);
-        const auto existing = oldByName.find(nameKey(s.entryName));
+        const auto existing = oldByName.find(nameKey(s));
         if (existing == oldByName.end()) {
             if (!cmd_.freshen) jobs.push_back(std::move(s));
             continue;
@@ -379,7 +400,7 @@ int ArchiveUpdate::write()
             Encoded result;
             try {
                 WinInputFile in;
-                if (!in.open(jobs[i].path)) {
+                if (!in.open(jobs[i].widePath)) {
                     result.status = zipfmt::EncodeStatus::ReadError;
                     result.error = in.lastError();
                 } else {
@@ -424,6 +445,7 @@ int ArchiveUpdate::write()
         if (!channel_.send(zipdll::kFileBegin, channel_.units(s.size), s.shownName)) return 0;
         zipfmt::NewEntry entry;
         entry.name = s.entryName;
+        entry.utf8 = s.utf8Name;
         entry.time = dosTimeOf(s.lastWrite);
         entry.externalAttributes = s.attributes & 0xFF;
         if (s.folder) {
@@ -455,7 +477,7 @@ int ArchiveUpdate::write()
             }
             changed.notify_all();
             WinInputFile in;
-            if (!in.open(s.path)) return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError())), 0;
+            if (!in.open(s.widePath)) return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError())), 0;
             const zipfmt::EncodeStatus status = writer.addFile(
                 entry, in, options[i], [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, why);
             if (status == zipfmt::EncodeStatus::Cancelled) return 0;
@@ -481,9 +503,25 @@ int ArchiveUpdate::write()
 
     if (cmd_.moveFiles)
         for (const SourceFile& s : jobs)
-            if (!s.folder && !DeleteFileA(s.path.c_str()))
+            if (!s.folder && !DeleteFileW(s.widePath.c_str()))
                 channel_.message(zipdll::kWarning, "Cannot delete \"" + s.path + "\": " + SystemErrorText(GetLastError()) + ".");
     return added;
+}
+
+bool ArchiveUpdate::chooseEncryption(zipfmt::EncodeOptions& options)
+{
+    switch (cmd_.encryption) {
+    case zipdll::kEncryptTraditional: return true;
+    case zipdll::kEncryptAes256:
+        aes_.emplace();
+        if (!aes_->ready())
+            return error(zipdll::kErrorLimit, "AES encryption is not available on this system: nothing was added.");
+        options.aes = &*aes_;
+        return true;
+    default:
+        return error(zipdll::kErrorLimit,
+                     "Unknown encryption method " + std::to_string(cmd_.encryption) + ": nothing was added.");
+    }
 }
 
 int ArchiveUpdate::run()

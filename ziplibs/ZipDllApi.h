@@ -75,6 +75,13 @@ struct CallbackRecord {
 
 using Callback = int(ZIPDLL_CALL*)(CallbackRecord* record);
 
+// How ZipDll encrypts the entries it adds with a password. A caller that
+// zero-fills the record gets the traditional scheme, as before the field.
+enum Encryption : std::int32_t {
+    kEncryptTraditional = 0, // PKWARE's: every reader knows it, but a few known bytes break it
+    kEncryptAes256 = 1,      // AES-256 in the AE-2 layout (method 99)
+};
+
 // What to add: a file, a folder, or a folder with a file pattern.
 struct AddFileSpec {
     const char* spec;           // 0
@@ -119,7 +126,8 @@ struct AddCommand {
     const char* comment;      // 132: archive comment (OEM code page), or null
     std::int32_t reserved136;
     const AddFileSpec* specs; // 140
-    std::int32_t reserved144[17];
+    std::int32_t encryption;  // 144: an Encryption value
+    std::int32_t reserved148[16];
     std::int32_t recordCheck; // 212: kRecordCheck
 };
 
@@ -177,7 +185,8 @@ static_assert(offsetof(AddCommand, caller) == 4 && offsetof(AddCommand, version)
               offsetof(AddCommand, update) == 96 && offsetof(AddCommand, freshen) == 100 &&
               offsetof(AddCommand, specCount) == 120 && offsetof(AddCommand, archive) == 124 &&
               offsetof(AddCommand, tempDir) == 128 && offsetof(AddCommand, comment) == 132 &&
-              offsetof(AddCommand, specs) == 140 && offsetof(AddCommand, recordCheck) == 212);
+              offsetof(AddCommand, specs) == 140 && offsetof(AddCommand, encryption) == 144 &&
+              offsetof(AddCommand, recordCheck) == 212);
 static_assert(sizeof(TestFileSpec) == 72);
 static_assert(sizeof(TestCommand) == 148);
 static_assert(offsetof(TestCommand, caller) == 4 && offsetof(TestCommand, version) == 8 &&

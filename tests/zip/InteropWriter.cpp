@@ -1,7 +1,8 @@
 // Writes archives with ZipDll.dll for the outside readers (Info-ZIP unzip,
 // 7-Zip, Python's zipfile) to check: {stored, deflated} x {no password,
-// password} x {0 B, 1 B, 1 MiB}, and a folder tree. Each is tested with
-// UnzDll.dll first. The list of what each archive holds goes to manifest.txt.
+// password, AES-256} x {0 B, 1 B, 1 MiB}, folder trees, and names in the OEM
+// code page and in UTF-8. Each is tested with UnzDll.dll first. The list of
+// what each archive holds goes to manifest.txt.
 #include <windows.h>
 
 #include <cstdio>
@@ -64,13 +65,15 @@ int main()
         {"tree\\noise.bin", ziptest::NoiseData(90000, 5)},
         {"tree\\deeper\\small.txt", "small"},
         {"Bericht-\xe4\xdf.txt", "names outside ASCII go in the OEM code page"},
+        {"Rechnung 5\x80.txt", "a name the OEM code page cannot write goes in UTF-8"},
     };
     for (const auto& s : sources) ziptest::WriteFile(ours + "\\src\\" + s.name, s.data);
 
     std::ofstream manifest(ours + "\\manifest.txt", std::ios::binary);
-    int failures = 0;
+    int failures = 0, made = 0;
     auto make = [&](const std::string& archiveName, int level, const std::string& password, const std::string& spec,
-                    bool recurse, const std::vector<std::pair<std::string, std::string>>& expected) {
+                    bool recurse, const std::vector<std::pair<std::string, std::string>>& expected,
+                    zipdll::Encryption encryption = zipdll::kEncryptTraditional) {
         const std::string archive = ours + "\\" + archiveName;
         zipdll::AddFileSpec file{};
         file.spec = spec.c_str();
@@ -88,6 +91,7 @@ int main()
         add.specCount = 1;
         add.archive = archive.c_str();
         add.specs = &file;
+        add.encryption = encryption;
         add.recordCheck = zipdll::kRecordCheck;
         g_errors = 0;
         const int added = zipExec(&add);
@@ -104,8 +108,10 @@ int main()
         const bool ok = added > 0 && tested == added && g_errors == 0;
         std::printf("%-28s added %d, tested %d: %s\n", archiveName.c_str(), added, tested, ok ? "ok" : "FAILED");
         if (!ok) ++failures;
+        ++made;
+        const char* scheme = password.empty() ? "none" : encryption == zipdll::kEncryptAes256 ? "aes" : "zipcrypto";
         for (const auto& [entry, source] : expected)
-            manifest << archiveName << '\t' << password << '\t' << entry << '\t' << source << '\n';
+            manifest << archiveName << '\t' << password << '\t' << entry << '\t' << source << '\t' << scheme << '\n';
     };
 
     for (int level : {0, 9})
@@ -114,7 +120,17 @@ int main()
                 const std::string name = std::string(level ? "deflated" : "stored") + "-" +
                                          (password.empty() ? "plain" : "password") + "-" + file + ".zip";
                 make(name, level, password, ours + "\\src\\" + file, false, {{file, std::string("src/") + file}});
+                if (password.empty()) continue;
+                make(std::string(level ? "deflated" : "stored") + "-aes-" + file + ".zip", level, password,
+                     ours + "\\src\\" + file, false, {{file, std::string("src/") + file}}, zipdll::kEncryptAes256);
             }
+    make("tree-aes.zip", 6, "tree pass", ours + "\\src\\tree", true,
+         {{"tree/", ""},
+          {"tree/noise.bin", "src/tree/noise.bin"},
+          {"tree/notes.txt", "src/tree/notes.txt"},
+          {"tree/deeper/", ""},
+          {"tree/deeper/small.txt", "src/tree/deeper/small.txt"}},
+         zipdll::kEncryptAes256);
     make("tree-password.zip", 6, "tree pass", ours + "\\src\\tree", true,
          {{"tree/", ""},
           {"tree/noise.bin", "src/tree/noise.bin"},
@@ -124,8 +140,13 @@ int main()
     // A name outside ASCII (ANSI code page 1252 here): stored in the OEM code page, which readers assume.
     make("oem-name.zip", 6, "", ours + "\\src\\Bericht-\xe4\xdf.txt", false,
          {{"Bericht-\xe4\xdf.txt", "src/Bericht-\xe4\xdf.txt"}});
+    // A name the OEM code page cannot write (the euro sign): in UTF-8, flagged.
+    for (const bool aes : {false, true})
+        make(aes ? "utf8-name-aes.zip" : "utf8-name.zip", 6, aes ? "Euro pass" : "", ours + "\\src\\Rechnung 5\x80.txt",
+             false, {{"Rechnung 5\x80.txt", "src/Rechnung 5\x80.txt"}},
+             aes ? zipdll::kEncryptAes256 : zipdll::kEncryptTraditional);
     FreeLibrary(zipDll);
     FreeLibrary(unzDll);
-    std::printf("%d passed, %d failed\n", 14 - failures, failures);
+    std::printf("%d passed, %d failed\n", made - failures, failures);
     return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/UniqueHandle.h"
 #include "notepad/QMakeTZip32.h"
 #include "tools/MessageDlg.h"
+#include "ziplibs/format/ZipAes.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ TEST_F(ZipExport, MakesAndTestsTheArchive)
     ASSERT_EQ(zip.Directory().entries.size(), 2u);
     EXPECT_EQ(zip.Directory().entries[0].fileName, "report.txt");
     EXPECT_TRUE(zip.Directory().entries[0].encrypted);
+    // AES-256: the report's known first bytes would break the traditional scheme.
+    for (const zipdir::Entry& e : zip.Directory().entries)
+        EXPECT_EQ(zipfmt::Get16(e.header.data() + 10), zipfmt::kMethodAes) << e.fileName;
     // An existing archive of that name is replaced.
     EXPECT_TRUE(I_MakeZipFile(zipName_, report_, false, std::string(80, 'x')));
     zip.SetZipFileName(zipName_);

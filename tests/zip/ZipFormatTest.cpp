@@ -203,7 +203,6 @@ TEST(ZipFormat, DirectoryThatLiesIsRefused)
         {"directory larger than the file", end + 12, 0x00FFFFFF, 4},
         {"directory offset past its start", end + 16, 0x00FFFFFF, 4},
         {"another disk", end + 4, 1, 2},
-        {"Zip64 entry count", end + 10, 0xFFFF, 2},
         {"Zip64 directory offset", end + 16, 0xFFFFFFFF, 4},
     };
     for (const Damage& d : cases) {

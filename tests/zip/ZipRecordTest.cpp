@@ -230,4 +230,23 @@ TEST_F(ZipRecord, CallbackRecordLayout)
     EXPECT_EQ(sizeof r.text, 513u);
 }
 
+// The encryption method has a field of its own, zero (the traditional scheme)
+// unless the component is asked for AES: a record of an older caller stays valid.
+TEST_F(ZipRecord, EncryptionMethodField)
+{
+    zip_.SetZipPassword("secret");
+    zip_.FileSpecs = {"C:\\one.txt"};
+    const struct {
+        zipdll::Encryption method;
+        std::int64_t value;
+    } cases[] = {{zipdll::kEncryptTraditional, 0}, {zipdll::kEncryptAes256, 1}};
+    for (const auto& c : cases) {
+        zip_.Encryption = c.method;
+        AddCommandRecord command(zip_);
+        const zipdll::AddCommand& r = command.record();
+        EXPECT_EQ(valueAt(bytesOf(&r, sizeof r), field(r, r.encryption, 144)), c.value);
+        EXPECT_EQ(r.encrypt, zipdll::kTrue);
+    }
+}
+
 } // namespace

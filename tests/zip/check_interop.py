@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the archives ZipDll.dll wrote (ours/manifest.txt) with Info-ZIP unzip,
-7-Zip and Python's zipfile: each must pass their tests with its password and
-hold exactly the listed entries with the bytes of their sources."""
+7-Zip and Python's zipfile: each must pass their tests with its password (and
+fail 7-Zip's with a wrong one) and hold exactly the listed entries with the
+bytes of their sources. AES entries are checked by 7-Zip alone (Info-ZIP unzip
+and zipfile do not decrypt them); names in UTF-8 are read back by all three."""
 import collections
 import os
 import subprocess
@@ -10,11 +12,14 @@ import zipfile
 
 root = os.path.join(sys.argv[1], "ours")
 archives = collections.OrderedDict()
-# The manifest is in the Windows ANSI code page (1252), the names in the archive in the OEM one.
+# The manifest is in the Windows ANSI code page (1252), the names in the archive in the OEM one or UTF-8.
 with open(os.path.join(root, "manifest.txt"), encoding="cp1252") as manifest:
     for line in manifest:
-        name, password, entry, source = line.rstrip("\n").split("\t")
-        archives.setdefault((name, password), []).append((entry, source))
+        name, password, entry, source, scheme = line.rstrip("\n").split("\t")
+        archives.setdefault((name, password, scheme), []).append((entry, source))
+
+# Names printed as UTF-8 whatever the caller's locale.
+utf8_env = dict(os.environ, LC_ALL="C.UTF-8")
 
 passed = failed = 0
 def check(ok, what):
@@ -25,19 +30,49 @@ def check(ok, what):
         failed += 1
         print("FAILED:", what)
 
-for (name, password), entries in archives.items():
+def run(args):
+    return subprocess.run(args, capture_output=True, env=utf8_env)
+
+for (name, password, scheme), entries in archives.items():
     path = os.path.join(root, name)
-    pw = ["-P", password] if password else []
-    unzip = subprocess.run(["unzip", "-t"] + pw + [path], capture_output=True, text=True, errors="replace")
-    check(unzip.returncode == 0 and "No errors detected" in unzip.stdout, f"unzip -t {name}: {unzip.stdout}{unzip.stderr}")
+    aes = scheme == "aes"
+    names = [e for e, _ in entries]
+    if not aes:
+        pw = ["-P", password] if password else []
+        unzip = subprocess.run(["unzip", "-t"] + pw + [path], capture_output=True, text=True, errors="replace")
+        check(unzip.returncode == 0 and "No errors detected" in unzip.stdout, f"unzip -t {name}: {unzip.stdout}{unzip.stderr}")
     seven = subprocess.run(["7z", "t", "-p" + password, path], capture_output=True, text=True, errors="replace")
     check(seven.returncode == 0 and "Everything is Ok" in seven.stdout, f"7z t {name}: {seven.stdout}{seven.stderr}")
+    if password:
+        wrong = subprocess.run(["7z", "t", "-p" + password + "x", path], capture_output=True, text=True, errors="replace")
+        has_data = any(source and os.path.getsize(os.path.join(root, source)) for _, source in entries)
+        if has_data:
+            check(wrong.returncode != 0, f"7z t {name} with a wrong password passed")
+    if aes:
+        for entry, source in entries:
+            if not source:
+                continue
+            out = run(["7z", "e", "-so", "-p" + password, path, entry])
+            with open(os.path.join(root, source), "rb") as f:
+                check(out.returncode == 0 and out.stdout == f.read(), f"7z e {name}:{entry}: {out.stderr!r}")
+    if name.startswith("utf8-"):
+        # Names in UTF-8 as the other readers list them.
+        listed = run(["unzip", "-Z1", path]).stdout.decode("utf-8", "replace").splitlines()
+        check(listed == names, f"unzip -Z1 {name}: {listed} != {names}")
+        slt = run(["7z", "l", "-slt", path]).stdout.decode("utf-8", "replace").splitlines()
+        paths = [l[len("Path = "):] for l in slt if l.startswith("Path = ")][1:]
+        check(paths == [n.rstrip("/") for n in names], f"7z l {name}: {paths} != {names}")
     try:
         with zipfile.ZipFile(path) as z:
+            check(z.namelist() == names, f"zipfile names {name}: {z.namelist()}")
+            if aes:
+                for info in z.infolist():
+                    if not info.is_dir():
+                        check(info.compress_type == 99 and info.flag_bits & 1, f"AES entry {name}:{info.filename}")
+                continue
             if password:
                 z.setpassword(password.encode("latin-1"))
             check(z.testzip() is None, f"zipfile testzip {name}")
-            check(z.namelist() == [e for e, _ in entries], f"zipfile names {name}: {z.namelist()}")
             for entry, source in entries:
                 if not source:
                     continue

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Archives written by other programs, for UnzDll's test: Info-ZIP zip -e, 7-Zip
-# with ZipCrypto, Info-ZIP without a password, Info-ZIP with Zip64 records
+# with ZipCrypto and with AES (256 and 128 bits), Info-ZIP without a password, Info-ZIP with Zip64 records
 # (forced, and as it writes them for a stream); and the links that extraction
 # must not follow. Usage: make_outside_archives.sh DIR
 set -euo pipefail
@@ -19,6 +19,8 @@ PY
 zip -q -e -P 'Out-Side!' -6 ../infozip.zip text.txt noise.bin empty.txt
 zip -q -6 ../infozip-plain.zip text.txt noise.bin empty.txt
 7z a -tzip -mem=ZipCrypto '-pOut-Side!' -bd ../sevenzip.zip text.txt noise.bin empty.txt >/dev/null
+7z a -tzip -mem=AES256 '-pOut-Side!' -bd ../sevenzip-aes256.zip text.txt noise.bin empty.txt >/dev/null
+7z a -tzip -mem=AES128 '-pOut-Side!' -bd ../sevenzip-aes128.zip text.txt noise.bin empty.txt >/dev/null
 zip -q -fz -e -P 'Out-Side!' -6 ../infozip-zip64.zip text.txt noise.bin empty.txt
 zip -q -e -P 'Out-Side!' -6 - - < text.txt > ../infozip-stream.zip
 # Links already in an extraction folder, as a wine program sees them: a Unix

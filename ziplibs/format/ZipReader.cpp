@@ -52,6 +52,7 @@ struct DirectoryBounds {
     std::uint64_t entries = 0;
     std::uint64_t size = 0;
     std::uint64_t offset = 0; // as stored: without the bytes in front of the archive
+    bool countByWalking = false; // the count is unknown: the directory's size bounds it
 };
 
 constexpr const char* kMultiDisk = "is one part of a multi-disk archive, which is not supported";
@@ -69,12 +70,13 @@ bool readDirectoryBounds(InputFile& in, std::uint64_t endOffset, const EndRecord
             error = kMultiDisk;
             return false;
         }
-        if (end.totalEntries == kZip64Marker16 || end.directorySize == kZip64Marker32 ||
-            end.directoryOffset == kZip64Marker32) {
+        if (end.directorySize == kZip64Marker32 || end.directoryOffset == kZip64Marker32) {
             error = "has a damaged central directory (Zip64 markers without a Zip64 end record)";
             return false;
         }
         bounds = {endOffset, end.totalEntries, end.directorySize, end.directoryOffset};
+        // 65535 entries or more, written without Zip64 by some programs: the directory itself counts them.
+        bounds.countByWalking = end.totalEntries == kZip64Marker16;
         return true;
     }
     const std::uint64_t locatorOffset = endOffset - kZip64LocatorSize;
@@ -211,6 +213,7 @@ bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& err
         return false;
     }
     // Each entry needs at least a fixed header: a count that cannot fit is a lie.
+    if (bounds.countByWalking) bounds.entries = bounds.size / kCentralHeaderSize;
     if (bounds.entries > bounds.size / kCentralHeaderSize) {
         error = "has a damaged central directory (more entries than it can hold)";
         return false;
@@ -234,7 +237,7 @@ bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& err
     }
     out.entries.reserve(static_cast<std::size_t>(bounds.entries));
     std::size_t pos = 0;
-    for (std::uint64_t i = 0; i < bounds.entries; ++i) {
+    for (std::uint64_t i = 0; i < bounds.entries && (!bounds.countByWalking || pos < dir.size()); ++i) {
         ArchiveEntry entry;
         if (dir.size() - pos < kCentralHeaderSize || !ParseCentralHeader(dir.data() + pos, entry.header)) {
             error = "has a damaged central directory (bad header of entry " + std::to_string(i + 1) + ")";
@@ -289,8 +292,35 @@ bool LocateEntryData(InputFile& in, const ArchiveDirectory& dir, const ArchiveEn
     return true;
 }
 
-bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password)
+namespace {
+
+enum class AesStart { Ok, WrongPassword, Unsupported, DataError, ReadError };
+
+// Reads an AES entry's salt and verifier and starts its cipher with password.
+AesStart beginAes(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
+                  const AesProvider* aes, AesField& field, AesEntryCipher& cipher)
 {
+    if (!aes || !FindAesField(entry.extra, field)) return AesStart::Unsupported;
+    const std::size_t saltSize = AesSaltSize(field.strength);
+    if (entry.header.compressedSize < saltSize + kAesVerifierSize + kAesMacSize) return AesStart::DataError;
+    unsigned char head[16 + kAesVerifierSize];
+    if (!in.readExact(dataOffset, head, saltSize + kAesVerifierSize)) return AesStart::ReadError;
+    unsigned char verifier[kAesVerifierSize];
+    if (!cipher.begin(*aes, password, field.strength, head, verifier)) return AesStart::Unsupported;
+    return std::equal(verifier, verifier + kAesVerifierSize, head + saltSize) ? AesStart::Ok
+                                                                               : AesStart::WrongPassword;
+}
+
+} // namespace
+
+bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
+                         const AesProvider* aes)
+{
+    if (entry.aesEncrypted()) {
+        AesField field;
+        AesEntryCipher cipher;
+        return beginAes(in, entry, dataOffset, password, aes, field, cipher) == AesStart::Ok;
+    }
     if (entry.header.compressedSize < kEncryptionHeaderSize) return false;
     unsigned char header[kEncryptionHeaderSize];
     if (!in.readExact(dataOffset, header, sizeof header)) return false;
@@ -300,16 +330,33 @@ bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t
 }
 
 EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
-                        const DataSink& sink, const ProgressFn& progress)
+                        const DataSink& sink, const ProgressFn& progress, const AesProvider* aes)
 {
     const CentralHeader& h = entry.header;
-    if ((h.flags & kFlagStrongEncryption) || (h.method != kMethodStored && h.method != kMethodDeflated))
-        return EntryResult::Unsupported;
-
+    if (h.flags & kFlagStrongEncryption) return EntryResult::Unsupported;
     std::uint64_t remaining = h.compressedSize;
     std::uint64_t offset = dataOffset;
+    std::uint16_t method = h.method;
+    const bool aesEntry = entry.aesEncrypted();
+    AesField aesField;
+    AesEntryCipher aesCipher;
+    if (aesEntry) {
+        switch (beginAes(in, entry, dataOffset, password, aes, aesField, aesCipher)) {
+        case AesStart::Ok: break;
+        case AesStart::WrongPassword: return EntryResult::WrongPassword;
+        case AesStart::Unsupported: return EntryResult::Unsupported;
+        case AesStart::DataError: return EntryResult::DataError;
+        case AesStart::ReadError: return EntryResult::ReadError;
+        }
+        method = aesField.method;
+        const std::size_t head = AesSaltSize(aesField.strength) + kAesVerifierSize;
+        offset += head;
+        remaining -= head + kAesMacSize;
+    }
+    if (method != kMethodStored && method != kMethodDeflated) return EntryResult::Unsupported;
+
     ZipCryptoKeys keys(password);
-    if (entry.encrypted()) {
+    if (entry.encrypted() && !aesEntry) {
         if (remaining < kEncryptionHeaderSize) return EntryResult::DataError;
         unsigned char header[kEncryptionHeaderSize];
         if (!in.readExact(offset, header, sizeof header)) return EntryResult::ReadError;
@@ -320,7 +367,7 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
     }
 
     z_stream z{};
-    const bool deflated = h.method == kMethodDeflated;
+    const bool deflated = method == kMethodDeflated;
     if (deflated && inflateInit2(&z, -MAX_WBITS) != Z_OK) return EntryResult::DataError;
     struct InflateEnd {
         z_stream* z;
@@ -349,7 +396,11 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
         if (!in.readExact(offset, input.data(), want)) return EntryResult::ReadError;
         offset += want;
         remaining -= want;
-        if (entry.encrypted()) keys.decrypt(input.data(), want);
+        if (aesEntry) {
+            if (!aesCipher.decrypt(input.data(), want)) return EntryResult::Unsupported;
+        } else if (entry.encrypted()) {
+            keys.decrypt(input.data(), want);
+        }
         if (!deflated) {
             if (EntryResult r = deliver(input.data(), want); r != EntryResult::Ok) return r;
         } else {
@@ -382,8 +433,16 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
             if (got == 0) return EntryResult::DataError;
         }
     }
+    if (aesEntry) {
+        unsigned char stored[kAesMacSize], computed[kAesMacSize];
+        if (!in.readExact(offset, stored, sizeof stored)) return EntryResult::ReadError;
+        if (!aesCipher.finish(computed)) return EntryResult::Unsupported;
+        if (!std::equal(stored, stored + kAesMacSize, computed)) return EntryResult::AuthenticationError;
+    }
     if (produced != h.size) return EntryResult::SizeError;
-    if (crc != h.crc) return EntryResult::CrcError;
+    // AE-2 stores no CRC: the code over the data, checked above, stands for it.
+    const bool crcStored = !aesEntry || aesField.vendorVersion != kAesVendorAe2;
+    if (crcStored && crc != h.crc) return EntryResult::CrcError;
     return EntryResult::Ok;
 }
 
@@ -399,6 +458,7 @@ const char* EntryResultText(EntryResult result)
     case EntryResult::ReadError: return "read error";
     case EntryResult::WriteError: return "write error";
     case EntryResult::Cancelled: return "cancelled";
+    case EntryResult::AuthenticationError: return "authentication code does not match (damaged data or a wrong password)";
     }
     return "error";
 }

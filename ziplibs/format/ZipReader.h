@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ziplibs/format/ByteIo.h"
+#include "ziplibs/format/ZipAes.h"
 #include "ziplibs/format/ZipRecords.h"
 
 namespace zipfmt {
@@ -22,6 +23,7 @@ struct ArchiveEntry {
     std::uint64_t localOffset = 0; // in the file (data in front of the archive counted)
 
     bool encrypted() const { return (header.flags & kFlagEncrypted) != 0; }
+    bool aesEncrypted() const { return encrypted() && header.method == kMethodAes; }
     bool isFolder() const { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 };
 
@@ -33,7 +35,9 @@ struct ArchiveDirectory {
 };
 
 // Reads and checks the directory; on failure, error tells why (for the user).
-// A Zip64 end record is read (its values replace the end record's). Refused,
+// A Zip64 end record is read (its values replace the end record's); a count
+// of 65535 without one is taken from the directory itself, as other programs
+// write that for 65535 entries or more. Refused,
 // each with its own message: entries of 4 GiB or more, archives that span
 // disks, and entries that share their bytes (a ZIP bomb).
 bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& error);
@@ -42,21 +46,35 @@ bool ReadArchiveDirectory(InputFile& in, ArchiveDirectory& out, std::string& err
 bool LocateEntryData(InputFile& in, const ArchiveDirectory& dir, const ArchiveEntry& entry, std::uint64_t& dataOffset,
                      std::string& error);
 
-// Whether the password passes the check byte of the entry's encryption header.
-// One chance in 256 that a wrong one passes: the CRC after decoding decides.
+// Whether the password passes the check byte of the entry's encryption header
+// (one chance in 256 that a wrong one passes: the CRC after decoding decides),
+// or for an AES entry its 2-byte verifier (the code over the data decides).
+// AES entries need the primitives (aes); without them no password passes.
 bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset,
-                         std::string_view password);
+                         std::string_view password, const AesProvider* aes = nullptr);
 
-enum class EntryResult { Ok, WrongPassword, CrcError, SizeError, DataError, Unsupported, ReadError, WriteError, Cancelled };
+enum class EntryResult {
+    Ok,
+    WrongPassword,
+    CrcError,
+    SizeError,
+    DataError,
+    Unsupported,
+    ReadError,
+    WriteError,
+    Cancelled,
+    AuthenticationError, // an AES entry's code does not match its data
+};
 
 using DataSink = std::function<bool(const unsigned char* data, std::size_t n)>;
 // Gets the count of compressed bytes consumed since the last call; false stops.
 using ProgressFn = std::function<bool(std::uint64_t bytes)>;
 
 // Decrypts (with password, for an encrypted entry) and inflates the entry's
-// data, hands it to sink (may be empty) and checks its size and CRC.
+// data, hands it to sink (may be empty) and checks its size and CRC, and for
+// an AES entry (which needs aes, else it is unsupported) the code over the data.
 EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
-                        const DataSink& sink, const ProgressFn& progress);
+                        const DataSink& sink, const ProgressFn& progress, const AesProvider* aes = nullptr);
 
 const char* EntryResultText(EntryResult result);
 

@@ -18,12 +18,14 @@ public:
     }
 
     // Starts the data: the encryption header (its check byte from the time,
-    // because the CRC is not known before the data has been read).
+    // because the CRC is not known before the data has been read), or the AES
+    // salt (new for every start) and password verifier.
     bool begin()
     {
-        keys_ = ZipCryptoKeys(options_.password);
         written_ = 0;
         if (!options_.encrypt) return true;
+        if (options_.aes) return beginAes();
+        keys_ = ZipCryptoKeys(options_.password);
         unsigned char header[kEncryptionHeaderSize];
         std::copy(options_.salt.begin(), options_.salt.end(), header);
         header[11] = static_cast<unsigned char>(checkTime_ >> 8);
@@ -31,17 +33,45 @@ public:
     }
     bool put(unsigned char* data, std::size_t n)
     {
-        if (options_.encrypt) keys_.encrypt(data, n);
-        written_ += n;
-        return out_.write(data, n);
+        if (options_.encrypt) {
+            if (options_.aes) {
+                if (!aes_.encrypt(data, n)) return false;
+            } else {
+                keys_.encrypt(data, n);
+            }
+        }
+        return raw(data, n);
+    }
+    // Ends the data: the AES code after it.
+    bool end()
+    {
+        if (!options_.encrypt || !options_.aes) return true;
+        unsigned char mac[kAesMacSize];
+        return aes_.finish(mac) && raw(mac, sizeof mac);
     }
     std::uint64_t written() const { return written_; }
 
 private:
+    bool beginAes()
+    {
+        unsigned char salt[16];
+        unsigned char verifier[kAesVerifierSize];
+        const std::size_t saltSize = AesSaltSize(kAesStrength256);
+        return options_.aes->random(salt, saltSize) &&
+               aes_.begin(*options_.aes, options_.password, kAesStrength256, salt, verifier) &&
+               raw(salt, saltSize) && raw(verifier, sizeof verifier);
+    }
+    bool raw(const unsigned char* data, std::size_t n)
+    {
+        written_ += n;
+        return out_.write(data, n);
+    }
+
     const EncodeOptions& options_;
     std::uint16_t checkTime_;
     OutputFile& out_;
     ZipCryptoKeys keys_;
+    AesEntryCipher aes_;
     std::uint64_t written_ = 0;
 };
 
@@ -68,7 +98,8 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
     const std::uint64_t size = in.size();
     if (size > kMaxEntrySize) return EncodeStatus::TooLarge;
     info.size = size;
-    info.flags = options.encrypt ? (kFlagEncrypted | kFlagDescriptor) : 0;
+    info.flags = EntryFlags(options);
+    info.aes = options.encrypt && options.aes;
     const std::uint64_t start = out.position();
     Encoder encoder(options, dosTime, out);
     if (!encoder.begin()) return EncodeStatus::WriteError;
@@ -125,6 +156,7 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
         if (EncodeStatus s = storePass(in, encoder, size, info.crc); s != EncodeStatus::Ok) return s;
         if (progress && size > 0 && !progress(size)) return EncodeStatus::Cancelled;
     }
+    if (!encoder.end()) return EncodeStatus::WriteError;
     info.method = deflated ? kMethodDeflated : kMethodStored;
     info.compressedSize = encoder.written();
     return EncodeStatus::Ok;
@@ -185,7 +217,23 @@ LocalHeader localFor(const NewEntry& entry, const EncodedInfo& info)
     local.compressedSize = static_cast<std::uint32_t>(info.compressedSize);
     local.size = static_cast<std::uint32_t>(info.size);
     local.nameLength = static_cast<std::uint16_t>(entry.name.size());
+    if (entry.utf8) local.flags |= kFlagUtf8;
+    if (info.aes) {
+        // AE-2: the method and the CRC go under the AES field, the code over the data stands for the CRC.
+        local.versionNeeded = 51;
+        local.method = kMethodAes;
+        local.crc = 0;
+        local.extraLength = static_cast<std::uint16_t>(kAesExtraDataSize + 4);
+    }
     return local;
+}
+
+Bytes extraFor(const EncodedInfo& info)
+{
+    if (!info.aes) return {};
+    AesField field;
+    field.method = info.method;
+    return MakeAesField(field);
 }
 
 } // namespace
@@ -194,7 +242,7 @@ void ArchiveWriter::addCentral(const NewEntry& entry, const EncodedInfo& info, s
 {
     const LocalHeader local = localFor(entry, info);
     CentralEntry c;
-    c.header.versionMadeBy = kVersionMadeBy;
+    c.header.versionMadeBy = entry.utf8 ? kVersionMadeByUtf8 : kVersionMadeBy;
     c.header.versionNeeded = local.versionNeeded;
     c.header.flags = local.flags;
     c.header.method = local.method;
@@ -207,6 +255,7 @@ void ArchiveWriter::addCentral(const NewEntry& entry, const EncodedInfo& info, s
     c.header.externalAttributes = entry.externalAttributes;
     c.header.localOffset = static_cast<std::uint32_t>(localOffset);
     c.name = entry.name;
+    c.extra = extraFor(info);
     central_.push_back(std::move(c));
 }
 
@@ -229,7 +278,11 @@ bool ArchiveWriter::copyEntry(InputFile& from, const ArchiveDirectory& dir, cons
     local.compressedSize = entry.header.compressedSize;
     local.size = entry.header.size;
     local.nameLength = static_cast<std::uint16_t>(entry.name.size());
-    if (!writeLocal(local, entry.name, {}, error)) return false;
+    // An AES entry's readers look for its field in the local header too.
+    Bytes localExtra;
+    if (AesField field; entry.header.method == kMethodAes && FindAesField(entry.extra, field)) localExtra = MakeAesField(field);
+    local.extraLength = static_cast<std::uint16_t>(localExtra.size());
+    if (!writeLocal(local, entry.name, localExtra, error)) return false;
     Bytes buffer(kChunk);
     for (std::uint64_t done = 0; done < entry.header.compressedSize;) {
         const std::size_t want =
@@ -278,10 +331,11 @@ EncodeStatus ArchiveWriter::addFile(const NewEntry& entry, InputFile& in, const 
     if (!beginEntry(error)) return EncodeStatus::TooLarge;
     const std::uint64_t localOffset = out_.position();
     EncodedInfo info;
-    info.flags = options.encrypt ? (kFlagEncrypted | kFlagDescriptor) : 0;
+    info.flags = EntryFlags(options);
+    info.aes = options.encrypt && options.aes;
     info.method = options.level > 0 ? kMethodDeflated : kMethodStored;
     // The sizes are known only afterwards: the header is written again then.
-    if (!writeLocal(localFor(entry, info), entry.name, {}, error)) return EncodeStatus::WriteError;
+    if (!writeLocal(localFor(entry, info), entry.name, extraFor(info), error)) return EncodeStatus::WriteError;
     const EncodeStatus status = EncodeEntryData(in, options, entry.time.time, out_, progress, info);
     if (status != EncodeStatus::Ok) {
         if (status == EncodeStatus::WriteError) error = out_.lastError();
@@ -289,7 +343,8 @@ EncodeStatus ArchiveWriter::addFile(const NewEntry& entry, InputFile& in, const 
         return status;
     }
     const std::uint64_t end = out_.position();
-    if (!out_.seek(localOffset) || !writeLocal(localFor(entry, info), entry.name, {}, error) || !out_.seek(end)) {
+    if (!out_.seek(localOffset) || !writeLocal(localFor(entry, info), entry.name, extraFor(info), error) ||
+        !out_.seek(end)) {
         if (error.empty()) error = out_.lastError();
         return EncodeStatus::WriteError;
     }
@@ -302,7 +357,7 @@ bool ArchiveWriter::addEncoded(const NewEntry& entry, const EncodedInfo& info, c
 {
     if (!beginEntry(error)) return false;
     const std::uint64_t localOffset = out_.position();
-    if (!writeLocal(localFor(entry, info), entry.name, {}, error)) return false;
+    if (!writeLocal(localFor(entry, info), entry.name, extraFor(info), error)) return false;
     if (!data.empty() && !out_.write(data.data(), data.size())) {
         error = out_.lastError();
         return false;

@@ -1,6 +1,6 @@
 // Writing an archive as ZipDll does: entries deflated (or stored when that does
-// not shrink them), optionally encrypted with the traditional PKWARE scheme,
-// then the central directory. Refuses what the format without Zip64 cannot hold.
+// not shrink them), optionally encrypted with AES-256 (AE-2) or the traditional
+// PKWARE scheme, then the central directory. Refuses what the format without Zip64 cannot hold.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ziplibs/format/ByteIo.h"
+#include "ziplibs/format/ZipAes.h"
 #include "ziplibs/format/ZipReader.h"
 #include "ziplibs/format/ZipRecords.h"
 
@@ -17,26 +18,40 @@ namespace zipfmt {
 
 // MS-DOS host and version 2.0: readers take the names in the OEM code page.
 constexpr std::uint16_t kVersionMadeBy = 20;
+// For a name in UTF-8: NTFS host and version 6.3, which defines the flag. Some
+// readers convert the names of an MS-DOS host from OEM even when they are flagged.
+constexpr std::uint16_t kVersionMadeByUtf8 = (11 << 8) | 63;
 
 struct EncodeOptions {
     int level = 6;          // 0 stores
     bool encrypt = false;
     std::string password;
     std::array<unsigned char, 11> salt{}; // the random bytes of the encryption header
+    // Set: AES-256 entries (AE-2) with these primitives instead of the traditional scheme.
+    const AesProvider* aes = nullptr;
 };
+
+// General purpose flags of an entry encoded with options: the traditional
+// scheme takes its check byte from the time, so its sizes follow the data.
+inline std::uint16_t EntryFlags(const EncodeOptions& options)
+{
+    if (!options.encrypt) return 0;
+    return options.aes ? kFlagEncrypted : static_cast<std::uint16_t>(kFlagEncrypted | kFlagDescriptor);
+}
 
 struct EncodedInfo {
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
     std::uint64_t compressedSize = 0; // encryption header included
-    std::uint16_t method = kMethodStored;
+    std::uint16_t method = kMethodStored; // the compression method (under the AES field for AES entries)
     std::uint16_t flags = 0;
+    bool aes = false;
 };
 
 enum class EncodeStatus { Ok, ReadError, WriteError, TooLarge, Changed, Cancelled };
 
 // The largest file an entry holds without Zip64 (its encrypted, stored form must fit too).
-constexpr std::uint64_t kMaxEntrySize = kMaxSize32 - kEncryptionHeaderSize;
+constexpr std::uint64_t kMaxEntrySize = kMaxSize32 - kMaxAesOverhead;
 
 // Writes the entry's data (with its encryption header) at out's position:
 // deflated, or stored when deflating does not make it smaller. dosTime goes into
@@ -48,6 +63,7 @@ struct NewEntry {
     std::string name; // with "/" separators, "/" at the end for a folder
     DosTime time;
     std::uint32_t externalAttributes = 0;
+    bool utf8 = false; // name in UTF-8 (flagged), else in the OEM code page
 };
 
 class ArchiveWriter {
