@@ -200,6 +200,7 @@ void TfMsWinInfo::createPages()
         if (entry.listId != 0)
             page.list().create(window, entry.listId, RECT{0, entry.listTop, pageWidth, pageHeight}, entry.columns,
                                entry.sorted, font());
+        if (entry.listId != 0 && entry.headerSort) page.list().allowHeaderSort();
         pageMenus_.push_back(entry.menu.empty() ? UniqueMenu()
                                                 : menuOf(entry.menu.data(), entry.menu.data() + entry.menu.size()));
         page.createControls();
@@ -360,6 +361,11 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
     }
     for (const auto& page : pages_)
         if (page->onNotify(header)) return;
+    if (header.code == LVN_COLUMNCLICK) {
+        if (Page* page = pageOfList(header.hwndFrom); page && page->list().headerSortAllowed())
+            page->list().headerClicked(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return;
+    }
     if (header.code != NM_DBLCLK) return;
     if (Page* page = pageOfList(header.hwndFrom); page && page->entry().doubleClickCommand != 0)
         page->onCommand(page->entry().doubleClickCommand);
@@ -367,6 +373,12 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
 
 void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
 {
+    // The header of a list offers its sort.
+    if (Page* page = pageOfList(GetParent(source));
+        page && source == ListView_GetHeader(page->list().handle()) && page->list().headerSortAllowed()) {
+        page->list().trackSortMenu(handle(), screen);
+        return;
+    }
     HMENU menu = popupMenuOf(source);
     if (!menu) return;
     if (screen.x == -1 && screen.y == -1) {
