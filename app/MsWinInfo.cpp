@@ -449,10 +449,17 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
 
 void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
 {
-    // The header of a list offers its sort.
-    if (Page* page = pageOfList(GetParent(source));
-        page && source == ListView_GetHeader(page->list().handle()) && page->list().headerSortAllowed()) {
-        page->list().trackSortMenu(handle(), screen);
+    // The header of a list offers its sort. A right click there reaches the window
+    // from the header itself or, as the list passes it on, from the list.
+    Page* headerPage = pageOfList(GetParent(source));
+    if (headerPage && source != ListView_GetHeader(headerPage->list().handle())) headerPage = nullptr;
+    if (Page* page = pageOfList(source); page && !(screen.x == -1 && screen.y == -1)) {
+        RECT header{};
+        GetWindowRect(ListView_GetHeader(page->list().handle()), &header);
+        if (PtInRect(&header, screen)) headerPage = page;
+    }
+    if (headerPage) {
+        if (headerPage->list().headerSortAllowed()) headerPage->list().trackSortMenu(handle(), screen);
         return;
     }
     HMENU menu = popupMenuOf(source);

@@ -2,6 +2,9 @@
 // mouse, against uninstall keys in the test prefix.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <memory>
 #include <vector>
 
@@ -109,6 +112,34 @@ TEST(SortGui, TheKeyboardReachesTheSortThroughTheHeadersMenu)
     EXPECT_LT(copied.find("Sort Alpha"), copied.find("Sort Gamma"));
     EXPECT_LT(copied.find("Sort Gamma"), copied.find("Sort Beta"));
     EXPECT_LT(copied.find("Sort Beta"), copied.find("Sort Delta"));
+}
+
+TEST(SortGui, ARightClickOnTheHeaderOpensItsSortMenu)
+{
+    std::vector<std::unique_ptr<ScopedRegKey>> keys;
+    for (const auto& [name, version] : kPrograms) keys.push_back(addProgram(name, version));
+    ProgramUnderTest program(ProgramExe());
+    ASSERT_TRUE(program.main());
+    program.clickTab(4);
+    const int list = ctl::ListView_InstalledPrograms;
+    // The right button goes down and up over the first column's header item.
+    HWND header = reinterpret_cast<HWND>(SendMessageA(program.control(list), LVM_GETHEADER, 0, 0));
+    RECT bounds{};
+    GetWindowRect(header, &bounds);
+    SetForegroundWindow(program.main());
+    program.sync();
+    SetCursorPos(bounds.left + 20, (bounds.top + bounds.bottom) / 2);
+    INPUT click[2]{};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, click, sizeof(INPUT));
+    HWND menu = gui::waitForPopupMenu(program);
+    ASSERT_TRUE(menu) << "the header's menu opened";
+    gui::chooseMenuItem(menu, 1); // "Sort by Version"
+    program.sync();
+    EXPECT_EQ(ours(program, 1), (Texts{" 1.2.3", " 9.5", " 9.10", " 10.0"}));
+    EXPECT_EQ(program.headerArrow(list, 1), 1);
 }
 
 TEST(SortGui, ListsWhoseOrderIsTheirMeaningStayAsTheyAre)
