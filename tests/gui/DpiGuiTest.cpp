@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "about/AboutBox.h"
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/support/Fixtures.h"
@@ -117,13 +118,13 @@ BOOL CALLBACK collectChild(HWND window, LPARAM param)
     return TRUE;
 }
 
-// The widest line of Text in the program's font at Dpi, as a control draws it.
-int textWidth(const std::string& text, int dpi, bool bold)
+// The widest line of Text in the font at Dpi, as a control draws it.
+int textWidth(const std::string& text, int dpi, bool bold, const char* face = "MS Sans Serif", int points = 8)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    HFONT font = CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+                             DEFAULT_PITCH | FF_DONTCARE, face);
     HGDIOBJ old = SelectObject(dc, font);
     int widest = 0;
     size_t start = 0;
@@ -187,6 +188,28 @@ TEST_P(DpiGui, TheWindowItsColumnsAndItsTextsScaleWithTheDpi)
         ++measured;
     }
     EXPECT_GT(measured, 20);
+
+    // The About box: its size and its texts in its own fonts (Arial; the title 12 points).
+    program.command(ctl::About1);
+    HWND about = program.waitForWindow(WININFO_ABOUT_CLASS);
+    ASSERT_TRUE(about);
+    GetClientRect(about, &client);
+    EXPECT_NEAR(client.right, scaled(452, dpi), 2);
+    EXPECT_NEAR(client.bottom, scaled(400, dpi), 2);
+    std::vector<Child> aboutChildren;
+    EnumChildWindows(about, collectChild, reinterpret_cast<LPARAM>(&aboutChildren));
+    for (const Child& child : aboutChildren) {
+        if (child.text.empty() || child.id == about::Memo1) continue;
+        const bool title = child.id == about::eApplicationTitleBG || child.id == about::eApplicationTitleFG;
+        const bool bold = title || child.id == about::Panel3 || child.id == about::Label4 || child.id == about::ExtraMsg;
+        RECT bounds{};
+        GetClientRect(child.window, &bounds);
+        EXPECT_LE(textWidth(child.text, dpi, bold, "Arial", title ? 12 : 8), bounds.right)
+            << "\"" << child.text << "\" in the About box at " << dpi << " DPI";
+    }
+    gui::screenshotWindow(about, "dpi-" + std::to_string(dpi) + "-About");
+    PostMessageA(about, WM_CLOSE, 0, 0);
+    program.sync();
 
     const auto tabs = program.tabCaptions();
     for (size_t i = 0; i < tabs.size(); ++i) {
