@@ -1,10 +1,12 @@
 #include "about/AboutBox.h"
 
 #include <exception>
+#include <iterator>
 
 #include "platform/Application.h"
 #include "app/res/resource.h"
 #include "inventory/FileVersion.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "sysinfo/SystemProbes.h"
 #include "tools/MessageDlg.h"
@@ -109,13 +111,9 @@ std::string DllInformation()
 
 namespace {
 
-OwnedFont makeFont(const char* face, int points, int weight, bool underline = false)
+OwnedFont makeFont(const char* face, int points, UINT dpi, int weight, bool underline = false)
 {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    return OwnedFont(CreateFontA(height, 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+    return OwnedFont(FontForDpi(face, points, dpi, weight, underline).release());
 }
 
 bool isLink(int id) { return id == about::eWebAddress || id == about::eMailAddress; }
@@ -123,16 +121,17 @@ bool isLink(int id) { return id == about::eWebAddress || id == about::eMailAddre
 } // namespace
 
 TfAboutBox::TfAboutBox()
-    : font_(makeFont("Arial", 8, FW_NORMAL)), boldFont_(makeFont("Arial", 8, FW_BOLD)),
-      titleFont_(makeFont("Arial", 12, FW_BOLD)), linkFont_(makeFont("Arial", 8, FW_NORMAL, true)),
+    : dpi_(WindowDpi(ApplicationWindow())), font_(makeFont("Arial", 8, dpi_, FW_NORMAL)),
+      boldFont_(makeFont("Arial", 8, dpi_, FW_BOLD)), titleFont_(makeFont("Arial", 12, dpi_, FW_BOLD)),
+      linkFont_(makeFont("Arial", 8, dpi_, FW_NORMAL, true)),
       tealBrush_(CreateSolidBrush(RGB(0, 128, 128))), greyBrush_(CreateSolidBrush(RGB(128, 128, 128)))
 {
     using namespace about;
     RegisterWindowClass(WININFO_ABOUT_CLASS, windowProc);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const RECT frame = WindowRectForClient(
+        RECT{0, 0, ScaleForDpi(kClientWidth, dpi_), ScaleForDpi(kClientHeight, dpi_)}, style, exStyle, dpi_);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     const POINT at = CenteredOver(nullptr, width, height);
@@ -185,7 +184,10 @@ TfAboutBox::~TfAboutBox()
 HWND TfAboutBox::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
                             int id, HFONT font, DWORD exStyle)
 {
-    HWND child = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, window_,
+    // Placed in the 96-DPI layout, scaled to the box's DPI.
+    HWND child = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, ScaleForDpi(x, dpi_),
+                                 ScaleForDpi(y, dpi_), ScaleForDpi(x + width, dpi_) - ScaleForDpi(x, dpi_),
+                                 ScaleForDpi(y + height, dpi_) - ScaleForDpi(y, dpi_), window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     if (font) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
@@ -195,10 +197,30 @@ void TfAboutBox::FormCreate()
 {
     SetWindowTextA(control(about::eApplicationTitleBG), ApplicationTitle().c_str());
     SetWindowTextA(control(about::eApplicationTitleFG), ApplicationTitle().c_str());
-    icon_.reset(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON, 48, 48, 0)));
+    icon_.reset(LoadIconForDpi(IDI_MAINICON, 48, dpi_).release());
     if (icon_) SendMessageA(control(about::AppIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
     SetWindowTextA(control(about::ExtraMsg), "");
+}
+
+void TfAboutBox::applyDpi(UINT dpi)
+{
+    if (dpi == 0 || dpi == dpi_) return;
+    const UINT previous = dpi_;
+    dpi_ = dpi;
+    OwnedFont* fonts[] = {&font_, &boldFont_, &titleFont_, &linkFont_};
+    OwnedFont replacements[] = {makeFont("Arial", 8, dpi_, FW_NORMAL), makeFont("Arial", 8, dpi_, FW_BOLD),
+                                makeFont("Arial", 12, dpi_, FW_BOLD), makeFont("Arial", 8, dpi_, FW_NORMAL, true)};
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(replacements[0].get()), FALSE);
+    // The controls take the new fonts before the old ones go.
+    for (size_t i = 0; i < std::size(fonts); ++i) {
+        ReplaceChildFonts(window_, fonts[i]->get(), replacements[i].get());
+        *fonts[i] = std::move(replacements[i]);
+    }
+    ScaleChildWindows(window_, previous, dpi_);
+    OwnedIcon icon(LoadIconForDpi(IDI_MAINICON, 48, dpi_).release());
+    if (icon) SendMessageA(control(about::AppIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    icon_ = std::move(icon);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TfAboutBox::SetExtraMessage(const std::string& text) { SetWindowTextA(control(about::ExtraMsg), text.c_str()); }
@@ -314,6 +336,10 @@ LRESULT TfAboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CLOSE: bExitClick(); return 0;
+    case WM_DPICHANGED:
+        MoveToSuggestedRect(window_, lParam);
+        applyDpi(LOWORD(wParam));
+        return 0;
     default: break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);

@@ -125,8 +125,12 @@ private:
     HWND addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
                     int id, HFONT font, DWORD exStyle = 0);
     HWND control(int id) const { return GetDlgItem(window_, id); }
+    // Fonts, icon and layout for a screen of Dpi (WM_DPICHANGED).
+    void applyDpi(UINT dpi);
 
     HWND window_ = nullptr;
+    // The DPI the box is laid out for; its layout is given for 96 DPI.
+    UINT dpi_;
     OwnedMenu PopupMenu1;
     OwnedFont font_;
     OwnedFont boldFont_;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 
 void ListPage::create(HWND parent, int id, const RECT& bounds, const std::vector<ListColumn>& columns, bool sorted,
                       HFONT font)
@@ -30,9 +31,19 @@ void ListPage::create(HWND parent, int id, const RECT& bounds, const std::vector
     }
 }
 
+void ListPage::rescaleColumns(UINT fromDpi, UINT toDpi)
+{
+    if (!list_ || fromDpi == toDpi || fromDpi == 0) return;
+    for (int column = 0; column < columnCount_; ++column) {
+        const int width = ListView_GetColumnWidth(list_, column);
+        ListView_SetColumnWidth(list_, column, MulDiv(width, static_cast<int>(toDpi), static_cast<int>(fromDpi)));
+    }
+}
+
 void ListPage::clear()
 {
     rows_.clear();
+    shown_.clear();
     if (list_) ListView_DeleteAllItems(list_);
 }
 
@@ -55,29 +66,165 @@ void ListPage::add(ListRow row)
                              [](const ListRow& a, const ListRow& b) { return CompareCaptions(a.caption, b.caption) < 0; }) -
             rows_.begin());
     }
-    if (list_) {
-        LVITEMA item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(index);
-        item.pszText = const_cast<char*>(row.caption.c_str());
-        const int at = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        const std::string* subs[3] = {&row.sub1, &row.sub2, &row.sub3};
-        for (int sub = 1; sub < columnCount_ && sub <= 3; ++sub) {
-            LVITEMA text{};
-            text.iSubItem = sub;
-            text.pszText = const_cast<char*>(subs[sub - 1]->c_str());
-            SendMessageA(list_, LVM_SETITEMTEXTA, at, reinterpret_cast<LPARAM>(&text));
-        }
-    }
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
+    for (size_t& shown : shown_)
+        if (shown >= index) ++shown;
+    size_t place = index;
+    if (order_.active()) {
+        const ListRow& added = rows_[index];
+        place = static_cast<size_t>(
+            std::lower_bound(shown_.begin(), shown_.end(), index,
+                             [&](size_t shown, size_t) {
+                                 return ShownBefore(rows_[shown], shown, added, index, order_, CompareCaptions);
+                             }) -
+            shown_.begin());
+    }
+    shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(place), index);
+    insertItem(static_cast<int>(place), rows_[index]);
+}
+
+void ListPage::insertItem(int at, const ListRow& row)
+{
+    if (!list_) return;
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = at;
+    item.pszText = const_cast<char*>(row.caption.c_str());
+    const int inserted = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    for (int sub = 1; sub < columnCount_ && sub <= 3; ++sub) {
+        LVITEMA text{};
+        text.iSubItem = sub;
+        text.pszText = const_cast<char*>(CellText(row, sub).c_str());
+        SendMessageA(list_, LVM_SETITEMTEXTA, inserted, reinterpret_cast<LPARAM>(&text));
+    }
+}
+
+ListRows ListPage::shownRows() const
+{
+    ListRows rows;
+    rows.reserve(shown_.size());
+    for (size_t index : shown_) rows.push_back(rows_[index]);
+    return rows;
 }
 
 const ListRow* ListPage::selectedRow() const
 {
     if (!list_) return nullptr;
     const int index = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
-    if (index < 0 || static_cast<size_t>(index) >= rows_.size()) return nullptr;
-    return &rows_[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= shown_.size()) return nullptr;
+    return &rows_[shown_[static_cast<size_t>(index)]];
+}
+
+void ListPage::setSortOrder(ListSortOrder order)
+{
+    if (order.column >= columnCount_) order = ListSortOrder{};
+    order_ = order;
+    if (!list_) {
+        shown_ = SortedRowOrder(rows_, order_, CompareCaptions);
+        return;
+    }
+    // The same row stays selected and in view in its new place.
+    const int selectedPlace = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    const int focusedPlace = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+    const auto rowAt = [this](int place) {
+        return place >= 0 && static_cast<size_t>(place) < shown_.size() ? static_cast<long long>(shown_[place]) : -1LL;
+    };
+    const long long selected = rowAt(selectedPlace);
+    const long long focused = rowAt(focusedPlace);
+    shown_ = SortedRowOrder(rows_, order_, CompareCaptions);
+
+    SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(list_);
+    for (size_t place = 0; place < shown_.size(); ++place) insertItem(static_cast<int>(place), rows_[shown_[place]]);
+    for (size_t place = 0; place < shown_.size(); ++place) {
+        UINT state = 0;
+        if (static_cast<long long>(shown_[place]) == selected) state |= LVIS_SELECTED;
+        if (static_cast<long long>(shown_[place]) == focused) state |= LVIS_FOCUSED;
+        if (state == 0) continue;
+        ListView_SetItemState(list_, static_cast<int>(place), state, LVIS_SELECTED | LVIS_FOCUSED);
+        if (state & LVIS_SELECTED) ListView_EnsureVisible(list_, static_cast<int>(place), FALSE);
+    }
+    SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+    showSortArrows();
+}
+
+namespace {
+
+// Commands of the header's menu: "Sort by" column N is kSortByColumn + N.
+constexpr int kSortByColumn = 1;
+constexpr int kSortAscending = 100;
+constexpr int kSortDescending = 101;
+constexpr int kListOwnOrder = 102;
+
+std::string columnCaption(HWND list, int column)
+{
+    char text[256] = {};
+    LVCOLUMNA item{};
+    item.mask = LVCF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+} // namespace
+
+UniqueMenu ListPage::sortMenu() const
+{
+    UniqueMenu menu(CreatePopupMenu());
+    for (int column = 0; column < columnCount_; ++column) {
+        const std::string text = "Sort by " + columnCaption(list_, column);
+        AppendMenuA(menu.get(), MF_STRING | (column == order_.column ? MF_CHECKED : 0), kSortByColumn + column,
+                    text.c_str());
+    }
+    AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    const UINT direction = order_.active() ? MF_ENABLED : MF_GRAYED;
+    AppendMenuA(menu.get(), MF_STRING | direction | (order_.active() && !order_.descending ? MF_CHECKED : 0),
+                kSortAscending, "&Ascending");
+    AppendMenuA(menu.get(), MF_STRING | direction | (order_.descending ? MF_CHECKED : 0), kSortDescending,
+                "&Descending");
+    AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu.get(), MF_STRING | (order_.active() ? 0 : MF_CHECKED), kListOwnOrder, "&Original Order");
+    return menu;
+}
+
+void ListPage::sortMenuChosen(int command)
+{
+    if (command >= kSortByColumn && command < kSortByColumn + columnCount_)
+        setSortOrder(ListSortOrder{command - kSortByColumn, order_.column == command - kSortByColumn && order_.descending});
+    else if ((command == kSortAscending || command == kSortDescending) && order_.active())
+        setSortOrder(ListSortOrder{order_.column, command == kSortDescending});
+    else if (command == kListOwnOrder)
+        setSortOrder(ListSortOrder{});
+}
+
+void ListPage::trackSortMenu(HWND owner, POINT screen)
+{
+    if (screen.x == -1 && screen.y == -1) {
+        RECT header{};
+        GetWindowRect(ListView_GetHeader(list_), &header);
+        screen = POINT{header.left, header.bottom};
+    }
+    const UniqueMenu menu = sortMenu();
+    const int command = TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
+                                                       TPM_NONOTIFY,
+                                       screen.x, screen.y, 0, owner, nullptr);
+    sortMenuChosen(command);
+}
+
+void ListPage::showSortArrows()
+{
+    HWND header = ListView_GetHeader(list_);
+    if (!header) return;
+    for (int column = 0; column < columnCount_; ++column) {
+        HDITEMA item{};
+        item.mask = HDI_FORMAT;
+        if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) continue;
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == order_.column) item.fmt |= order_.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 void AddListRow(ListPage& list, std::string caption, std::string sub1, std::string sub2, std::string sub3)

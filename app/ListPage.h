@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ListSort.h"
+#include "platform/UiHandles.h"
 #include "tools/ListRow.h"
 
 struct ListColumn {
@@ -26,22 +28,56 @@ public:
     HWND handle() const { return list_; }
     bool sorted() const { return sorted_; }
 
+    // Clears the rows; an order chosen by the user stays for the next rows.
     void clear();
     // Appends the row, or inserts it at its place by caption in a sorted list.
+    // The list shows it where the order chosen by the user puts it.
     void add(ListRow row);
+    // The rows in the list's own order (insertion, or by caption when sorted),
+    // whatever order the user chose to see them in.
     const ListRows& rows() const { return rows_; }
+    // The rows in the order the list shows them.
+    ListRows shownRows() const;
 
     // The selected row, or null when none is selected.
     const ListRow* selectedRow() const;
 
+    // Clicks on a column header sort the list by that column.
+    void allowHeaderSort() { headerSort_ = true; }
+    bool headerSortAllowed() const { return headerSort_; }
+    ListSortOrder sortOrder() const { return order_; }
+    // Shows the rows in Order (inactive: the list's own order) and marks the
+    // sorted column's header with the arrow of its direction.
+    void setSortOrder(ListSortOrder order);
+    void headerClicked(int column) { setSortOrder(OrderAfterHeaderClick(order_, column)); }
+    // The header's menu: "Sort by" each column, the direction, the list's own
+    // order; the current choices checked.
+    UniqueMenu sortMenu() const;
+    // Acts on a command of that menu.
+    void sortMenuChosen(int command);
+    // Opens the header's menu at Screen (from the keyboard, (-1, -1): below the
+    // header's left end) and acts on the choice.
+    void trackSortMenu(HWND owner, POINT screen);
+    int columnCount() const { return columnCount_; }
+    // Sizes the columns from one DPI to another (their widths are given for 96 DPI).
+    void rescaleColumns(UINT fromDpi, UINT toDpi);
+
 private:
+    void insertItem(int at, const ListRow& row);
+    void showSortArrows();
+
     HWND list_ = nullptr;
     bool sorted_ = false;
+    bool headerSort_ = false;
     int columnCount_ = 0;
     ListRows rows_;
+    // shown_[i] is the index in rows_ of the row the list shows at place i.
+    std::vector<size_t> shown_;
+    ListSortOrder order_;
 };
 
 // Sorted lists compare captions like lstrcmp: linguistic and case-sensitive.
+// Sorting by a column compares its texts the same way.
 int CompareCaptions(const std::string& a, const std::string& b);
 // The rows in the order a sorted list shows them (equal captions keep their order).
 ListRows SortedByCaption(ListRows rows);

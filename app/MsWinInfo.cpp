@@ -33,10 +33,13 @@ HICON sharedIcon(int id, int size)
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_SHARED));
 }
 
-UniqueImageList imageListOf(const std::vector<int>& icons)
+// Small icons (16 pixels at 96 DPI) at the size Dpi asks for.
+UniqueImageList imageListOf(const std::vector<int>& icons, UINT dpi)
 {
-    UniqueImageList images(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, static_cast<int>(icons.size()), 0));
-    for (int icon : icons) ImageList_AddIcon(images.get(), sharedIcon(icon, 16));
+    const int size = ScaleForDpi(16, dpi);
+    UniqueImageList images(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(icons.size()), 0));
+    // The image list keeps its own copy of each icon.
+    for (int icon : icons) ImageList_AddIcon(images.get(), LoadIconForDpi(icon, 16, dpi).get());
     return images;
 }
 
@@ -115,16 +118,22 @@ TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collecto
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     // WM_NCCREATE stores the handle in window_ at once, so it is owned from the start.
-    CreateWindowExA(exStyle, WININFO_MAIN_CLASS, "", style, x, y, width, height, nullptr, nullptr,
+    CreateWindowExA(exStyle, WININFO_MAIN_CLASS, "", style, 0, 0, kClientWidth, kClientHeight, nullptr, nullptr,
                     GetModuleHandleA(nullptr), this);
     if (!window_) throw AppError("Unable to create the main window");
+    // Sized and centred for the DPI of the screen it came up on.
+    dpi_ = WindowDpi(handle());
+    if (dpi_ != SystemDpi()) {
+        font_ = Font(FW_NORMAL, false, dpi_);
+        boldFont_ = Font(FW_BOLD, false, dpi_);
+        linkFont_ = Font(FW_NORMAL, true, dpi_);
+    }
+    const RECT frame = WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi_);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     applicationWindow_ = std::make_unique<ApplicationWindowScope>(window_.get());
     SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
 
@@ -147,10 +156,12 @@ TfMsWinInfo::~TfMsWinInfo()
 HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y,
                              int width, int height, int id, HFONT font, DWORD exStyle)
 {
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, scaled(x), scaled(y),
+                                   scaled(x + width) - scaled(x), scaled(y + height) - scaled(y), parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                                   nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    placed_.push_back(PlacedControl{control, RECT{x, y, x + width, y + height}});
     return control;
 }
 
@@ -158,10 +169,6 @@ void TfMsWinInfo::createPageControl()
 {
     PageControl1 = addControl(handle(), WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, kClientWidth,
                               kPageControlHeight, ctl::PageControl1, font());
-    std::vector<int> icons;
-    for (const PageEntry* entry : PageTable()) icons.push_back(entry->icon);
-    ImageList1 = imageListOf(icons);
-    TabCtrl_SetImageList(PageControl1, ImageList1.get());
     for (size_t i = 0; i < PageTable().size(); ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT | TCIF_IMAGE;
@@ -173,7 +180,8 @@ void TfMsWinInfo::createPageControl()
 
 void TfMsWinInfo::createPages()
 {
-    RECT display{0, 0, kClientWidth, kPageControlHeight};
+    // The frame's pieces are placed by layoutFrame() once they all stand.
+    RECT display{0, 0, scaled(kClientWidth), scaled(kPageControlHeight)};
     TabCtrl_AdjustRect(PageControl1, FALSE, &display);
     const int pageWidth = display.right - display.left;
     const int pageHeight = display.bottom - display.top;
@@ -190,16 +198,25 @@ void TfMsWinInfo::createPages()
         pages_.push_back(entry.create(*this, entry, window));
         Page& page = *pages_.back();
 
+        HWND panel = nullptr;
         if (!entry.panelLines.empty()) {
             std::string text;
             for (const char* line : entry.panelLines) text += std::string(text.empty() ? "" : "\r\n") + line;
             // Clipping siblings keeps the panel from painting over controls placed on it.
-            addControl(window, "EDIT", text.c_str(), WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY, 0, 0,
-                       pageWidth, kPanelHeight, ctl::FirstPanel + index, font());
+            panel = CreateWindowExA(0, "EDIT", text.c_str(),
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY,
+                                    0, 0, pageWidth, scaled(kPanelHeight), window,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::FirstPanel + index)),
+                                    GetModuleHandleA(nullptr), nullptr);
+            SendMessageA(panel, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
         }
-        if (entry.listId != 0)
-            page.list().create(window, entry.listId, RECT{0, entry.listTop, pageWidth, pageHeight}, entry.columns,
-                               entry.sorted, font());
+        panels_.push_back(panel);
+        if (entry.listId != 0) {
+            page.list().create(window, entry.listId, RECT{0, scaled(entry.listTop), pageWidth, pageHeight},
+                               entry.columns, entry.sorted, font());
+            page.list().rescaleColumns(kDefaultDpi, dpi_);
+        }
+        if (entry.listId != 0 && entry.headerSort) page.list().allowHeaderSort();
         pageMenus_.push_back(entry.menu.empty() ? UniqueMenu()
                                                 : menuOf(entry.menu.data(), entry.menu.data() + entry.menu.size()));
         page.createControls();
@@ -215,16 +232,76 @@ void TfMsWinInfo::createBottomBar()
     bRefresh = addControl(handle(), "BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON, 632, 416, 81, 25, ctl::bRefresh,
                           font());
     bExit = addControl(handle(), "BUTTON", "Exit", WS_TABSTOP | BS_PUSHBUTTON, 720, 416, 81, 25, ctl::bExit, font());
+    setImages();
+    layoutFrame();
+}
+
+void TfMsWinInfo::setImages()
+{
+    std::vector<int> tabIcons;
+    for (const PageEntry* entry : PageTable()) tabIcons.push_back(entry->icon);
+    // Each old list goes once its control holds the new one.
+    UniqueImageList previousTabs = std::move(ImageList1);
+    ImageList1 = imageListOf(tabIcons, dpi_);
+    TabCtrl_SetImageList(PageControl1, ImageList1.get());
     const int icons[2] = {IDI_REFRESH, IDI_EXIT};
     HWND buttons[2] = {bRefresh, bExit};
     for (int i = 0; i < 2; ++i) {
-        buttonImages_[i] = imageListOf({icons[i]});
+        UniqueImageList previous = std::move(buttonImages_[i]);
+        buttonImages_[i] = imageListOf({icons[i]}, dpi_);
         BUTTON_IMAGELIST images{};
         images.himl = buttonImages_[i].get();
-        images.margin = RECT{4, 0, 0, 0};
+        images.margin = RECT{scaled(4), 0, 0, 0};
         images.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
         SendMessageA(buttons[i], BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images));
     }
+}
+
+void TfMsWinInfo::layoutFrame()
+{
+    const int width = scaled(kClientWidth);
+    SetWindowPos(PageControl1, nullptr, 0, 0, width, scaled(kPageControlHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT display{0, 0, width, scaled(kPageControlHeight)};
+    TabCtrl_AdjustRect(PageControl1, FALSE, &display);
+    const int pageWidth = display.right - display.left;
+    const int pageHeight = display.bottom - display.top;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        SetWindowPos(pageWindows_[i], nullptr, display.left, display.top, pageWidth, pageHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (panels_[i])
+            SetWindowPos(panels_[i], nullptr, 0, 0, pageWidth, scaled(kPanelHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (HWND list = pages_[i]->list().handle()) {
+            const int top = scaled(pages_[i]->entry().listTop);
+            SetWindowPos(list, nullptr, 0, top, pageWidth, pageHeight - top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+}
+
+void TfMsWinInfo::applyDpi(UINT dpi)
+{
+    if (dpi == 0 || dpi == dpi_) return;
+    const UINT previous = dpi_;
+    dpi_ = dpi;
+    Font font(FW_NORMAL, false, dpi_);
+    Font bold(FW_BOLD, false, dpi_);
+    Font link(FW_NORMAL, true, dpi_);
+    // The controls take the new fonts before the old ones go.
+    SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    ReplaceChildFonts(handle(), font_.get(), font.get());
+    ReplaceChildFonts(handle(), boldFont_.get(), bold.get());
+    ReplaceChildFonts(handle(), linkFont_.get(), link.get());
+    font_ = std::move(font);
+    boldFont_ = std::move(bold);
+    linkFont_ = std::move(link);
+    for (const PlacedControl& placed : placed_) {
+        const RECT bounds = ScaleForDpi(placed.bounds96, dpi_);
+        SetWindowPos(placed.control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const auto& page : pages_) page->list().rescaleColumns(previous, dpi_);
+    setImages();
+    layoutFrame();
+    RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 std::string MainWindowCaption() { return ApplicationTitle() + " - Release " + kReleaseDate; }
@@ -362,6 +439,11 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
     }
     for (const auto& page : pages_)
         if (page->onNotify(header)) return;
+    if (header.code == LVN_COLUMNCLICK) {
+        if (Page* page = pageOfList(header.hwndFrom); page && page->list().headerSortAllowed())
+            page->list().headerClicked(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return;
+    }
     if (header.code != NM_DBLCLK) return;
     if (Page* page = pageOfList(header.hwndFrom); page && page->entry().doubleClickCommand != 0)
         page->onCommand(page->entry().doubleClickCommand);
@@ -369,6 +451,19 @@ void TfMsWinInfo::onNotify(const NMHDR& header)
 
 void TfMsWinInfo::onContextMenu(HWND source, POINT screen)
 {
+    // The header of a list offers its sort. A right click there reaches the window
+    // from the header itself or, as the list passes it on, from the list.
+    Page* headerPage = pageOfList(GetParent(source));
+    if (headerPage && source != ListView_GetHeader(headerPage->list().handle())) headerPage = nullptr;
+    if (Page* page = pageOfList(source); page && !(screen.x == -1 && screen.y == -1)) {
+        RECT header{};
+        GetWindowRect(ListView_GetHeader(page->list().handle()), &header);
+        if (PtInRect(&header, screen)) headerPage = page;
+    }
+    if (headerPage) {
+        if (headerPage->list().headerSortAllowed()) headerPage->list().trackSortMenu(handle(), screen);
+        return;
+    }
     HMENU menu = popupMenuOf(source);
     if (!menu) return;
     if (screen.x == -1 && screen.y == -1) {
@@ -441,6 +536,10 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         bExitClick();
+        return 0;
+    case WM_DPICHANGED:
+        MoveToSuggestedRect(handle(), lParam);
+        applyDpi(LOWORD(wParam));
         return 0;
     default:
         if (message >= WM_APP && message <= 0xBFFF) {

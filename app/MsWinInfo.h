@@ -16,6 +16,7 @@
 #include "app/pages/Page.h"
 #include "app/pages/PageTable.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "platform/UiHandles.h"
 
@@ -91,9 +92,18 @@ public:
     // Where the Options menu opens: the button's bottom-left corner, on the screen.
     POINT OptionsMenuPosition() const;
 
+    // The DPI the window is laid out for: that of the screen it is on.
+    UINT dpi() const { return dpi_; }
+    // A length of the 96-DPI layout at the window's DPI.
+    int scaled(int value96) const { return ScaleForDpi(value96, dpi_); }
+    // Lays the window out again for a screen of Dpi: fonts, controls, column widths, icons.
+    void applyDpi(UINT dpi);
+
     HFONT font() const { return font_.get(); }
     HFONT boldFont() const { return boldFont_.get(); }
     HFONT linkFont() const { return linkFont_.get(); }
+    // A child control placed in the 96-DPI layout (x, y, width, height), scaled to
+    // the window's DPI now and whenever it changes.
     HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
                     int height, int id, HFONT font, DWORD exStyle = 0);
 
@@ -135,6 +145,9 @@ private:
     void createPageControl();
     void createPages();
     void createBottomBar();
+    void setImages();
+    // Places the tab control, the pages, their panels and their lists.
+    void layoutFrame();
     void fill(size_t page);
 
     Collectors collectors_;
@@ -152,8 +165,17 @@ private:
     std::unique_ptr<ApplicationWindowScope> applicationWindow_;
     std::vector<std::unique_ptr<Page>> pages_;
 
+    // A control of the 96-DPI layout.
+    struct PlacedControl {
+        HWND control;
+        RECT bounds96;
+    };
+    std::vector<PlacedControl> placed_;
+    UINT dpi_ = kDefaultDpi;
+
     HWND PageControl1 = nullptr;
     std::vector<HWND> pageWindows_;
+    std::vector<HWND> panels_; // by page; null for a page without a panel
     HWND bOptions = nullptr;
     HWND bRefresh = nullptr;
     HWND bExit = nullptr;

@@ -34,7 +34,7 @@ void TfMsWinInfo::CopyListToClipboard(const ListPage& list, bool wholeList) cons
     const std::vector<std::string> captions = columnCaptions(list.handle());
     std::string text;
     if (wholeList) {
-        text = ListAsTabText(captions, list.rows());
+        text = ListAsTabText(captions, list.shownRows());
     } else {
         const ListRow* row = list.selectedRow();
         if (!row) return;
@@ -62,7 +62,7 @@ bool TfMsWinInfo::translateShortcut(const MSG& msg)
         return true;
     }
 
-    const Page* page = pageOfList(msg.hwnd);
+    Page* page = pageOfList(msg.hwnd);
     if (!page) return false;
     const ListPage* list = &page->list();
     if (msg.wParam == 'C' && control) {
@@ -71,6 +71,11 @@ bool TfMsWinInfo::translateShortcut(const MSG& msg)
     }
     // Both keys open the list's menu at its selected row, as a right click there would.
     const bool menuKey = msg.wParam == VK_APPS || (msg.wParam == VK_F10 && shift);
+    // With Ctrl, or on a list without a menu of its own, they open the header's sort menu.
+    if (menuKey && list->headerSortAllowed() && (control || !popupMenuOf(msg.hwnd))) {
+        if (down && !fillRunning_) page->list().trackSortMenu(handle(), POINT{-1, -1});
+        return true;
+    }
     if (menuKey && popupMenuOf(msg.hwnd)) {
         if (down && !fillRunning_) onContextMenu(msg.hwnd, POINT{-1, -1});
         return true;

@@ -2,6 +2,7 @@
 
 #include "app/ControlIds.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 
 TfSplash* fSplash = nullptr;
@@ -28,12 +29,18 @@ LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 TfSplash::TfSplash()
 {
     RegisterWindowClass(WININFO_SPLASH_CLASS, splashProc, LoadCursor(nullptr, IDC_WAIT));
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - kClientWidth) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - kClientHeight) / 2;
-    window_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, x, y,
+    window_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, 0, 0,
                                   kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
-    label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 58, 9,
-                             kClientWidth - 58 - 4, 16, handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    // Laid out for the DPI of the screen it came up on.
+    const UINT dpi = WindowDpi(handle());
+    if (dpi != SystemDpi()) font_ = Font(FW_BOLD, false, dpi);
+    const int width = ScaleForDpi(kClientWidth, dpi);
+    const int height = ScaleForDpi(kClientHeight, dpi);
+    SetWindowPos(handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, ScaleForDpi(58, dpi),
+                             ScaleForDpi(9, dpi), ScaleForDpi(kClientWidth - 58 - 4, dpi), ScaleForDpi(16, dpi),
+                             handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     fSplash = this;
     ShowWindow(handle(), SW_SHOWNOACTIVATE);

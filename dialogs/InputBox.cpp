@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "platform/UiHandles.h"
@@ -27,6 +28,8 @@ struct BoxState {
     bool accepted = false;
     bool confirm = false; // a password box: two fields, no empty text
     std::string value;
+    UINT dpi = kDefaultDpi; // what the box is laid out for
+    Font* font = nullptr;   // the box's font, made for that DPI
 };
 
 std::string fieldText(HWND box, int id)
@@ -74,6 +77,17 @@ LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
         if (state) state->done = true;
         return 0;
+    case WM_DPICHANGED:
+        if (!state || LOWORD(wParam) == state->dpi) return 0;
+        MoveToSuggestedRect(window, lParam);
+        ScaleChildWindows(window, state->dpi, LOWORD(wParam));
+        state->dpi = LOWORD(wParam);
+        if (state->font) {
+            Font font(FW_NORMAL, false, state->dpi);
+            ReplaceChildFonts(window, state->font->get(), font.get());
+            *state->font = std::move(font);
+        }
+        return 0;
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -86,21 +100,27 @@ bool runBox(const InputRequest& request, std::string& value, int maxLength)
     HWND owner = GetActiveWindow();
     if (!owner) owner = ApplicationWindow();
     const bool confirm = !request.confirmPrompt.empty();
+    // Laid out in 96-DPI pixels, scaled to the DPI of the owner's screen.
+    const UINT dpi = WindowDpi(owner);
+    const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
     const int width = 360, height = confirm ? 200 : 150;
-    const POINT at = CenteredOver(owner, width, height);
+    const POINT at = CenteredOver(owner, scaled(width), scaled(height));
     // The font and the state outlive the box, which goes first.
-    const Font font;
+    Font font(FW_NORMAL, false, dpi);
     BoxState state;
     state.confirm = confirm;
+    state.dpi = dpi;
+    state.font = &font;
     const UniqueWindow owned(CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
-                                             WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, width, height, owner,
-                                             nullptr, GetModuleHandleA(nullptr), nullptr));
+                                             WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, scaled(width),
+                                             scaled(height), owner, nullptr, GetModuleHandleA(nullptr), nullptr));
     HWND box = owned.get();
     if (!box) return false;
     SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     auto child = [&](const char* cls, const char* text, DWORD style, int cx, int cy, int w, int h, int id,
                      DWORD exStyle = 0) {
-        HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, cx, cy, w, h, box,
+        HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, scaled(cx), scaled(cy),
+                                 scaled(cx + w) - scaled(cx), scaled(cy + h) - scaled(cy), box,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
         SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         return c;

@@ -113,6 +113,17 @@ void TTextEditor::create(HWND parent, int id, const RECT& bounds)
 
 HFONT TTextEditor::CreateFontFor(HDC dc) const { return makeFont(dc); }
 
+void TTextEditor::SetScreenDpi(UINT dpi)
+{
+    HFONT font = CreateFontA(-MulDiv(kPointSize, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             FIXED_PITCH | FF_MODERN, kFontName);
+    if (!font) return;
+    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_) DeleteObject(font_);
+    font_ = font;
+}
+
 bool TTextEditor::LoadFromFile(const std::string& fileName)
 {
     const std::string bytes = ReadFileBytes(fileName);

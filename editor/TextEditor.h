@@ -75,6 +75,8 @@ public:
 
     // The editor's font for another device (a printer): same face and point size.
     HFONT CreateFontFor(HDC dc) const;
+    // The same point size for a screen of Dpi (the window moved to another screen).
+    void SetScreenDpi(UINT dpi);
 
 private:
     static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

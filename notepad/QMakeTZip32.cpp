@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "tools/TextUtils.h"
@@ -80,27 +81,34 @@ TfMakeTZip::TfMakeTZip()
     RegisterWindowClass(kFormClass, DefWindowProcA);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // A 96-DPI layout scaled to the DPI of the main window's screen.
+    const UINT dpi = WindowDpi(ApplicationWindow());
+    const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
+    if (dpi != SystemDpi()) boldFont_ = Font(FW_BOLD, false, dpi);
+    // The face of the system's dialog font, at the point size it has on a 96-DPI screen.
+    statusFont_ = FontForDpi("MS Shell Dlg", 8, dpi);
+    const RECT frame =
+        WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     window_.reset(CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style,
                                   (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                                   (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, ApplicationWindow(),
                                   nullptr, GetModuleHandleA(nullptr), nullptr));
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font = statusFont_.get();
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     eZipTo = CreateWindowExA(0, "STATIC", "ZIPTo...", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
-                             12, 12, kClientWidth - 24, 18, handle(), nullptr, instance, nullptr);
+                             scaled(12), scaled(12), scaled(kClientWidth - 24), scaled(18), handle(), nullptr,
+                             instance, nullptr);
     SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
-    panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, 8, 40, kClientWidth - 16, 66,
-                             handle(), nullptr, instance, nullptr);
+    panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, scaled(8), scaled(40),
+                             scaled(kClientWidth - 16), scaled(66), handle(), nullptr, instance, nullptr);
     // The status label and the bar sit on the panel.
     StatusBar1 = CreateWindowExA(0, "STATIC", "Progress Status",
-                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 8, 6,
-                                 kClientWidth - 32, 18, panel_, nullptr, instance, nullptr);
+                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, scaled(8), scaled(6),
+                                 scaled(kClientWidth - 32), scaled(18), panel_, nullptr, instance, nullptr);
     SendMessageA(StatusBar1, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    ProgressBar1 = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 32, kClientWidth - 32, 20,
-                                   panel_, nullptr, instance, nullptr);
+    ProgressBar1 = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, scaled(8), scaled(32),
+                                   scaled(kClientWidth - 32), scaled(20), panel_, nullptr, instance, nullptr);
     SendMessageA(ProgressBar1, PBM_SETRANGE32, 0, 100);
     SendMessageA(ProgressBar1, PBM_SETSTEP, 10, 0);
 

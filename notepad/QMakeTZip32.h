@@ -31,6 +31,7 @@ public:
     TZip Zip1;
 
 private:
+    UniqueFont statusFont_;
     Font boldFont_{FW_BOLD};
     UniqueWindow window_;
     HWND panel_ = nullptr;

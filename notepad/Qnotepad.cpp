@@ -11,6 +11,7 @@
 #include "notepad/NotepadIds.h"
 #include "notepad/NotepadTexts.h"
 #include "notepad/QMakeTZip32.h"
+#include "platform/Dpi.h"
 #include "platform/FilePath.h"
 #include "platform/Gui.h"
 #include "platform/UniqueHandle.h"
@@ -121,19 +122,19 @@ TfNotePad::TfNotePad()
 {
     RegisterWindowClass(np::kWindowClass, windowProc);
     RegisterWindowClass(kPanelClass, panelProc);
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    // Laid out for the DPI of the screen of the window it opens over.
+    dpi_ = WindowDpi(ApplicationWindow());
+    const int width = scaled(kWidth), height = scaled(kHeight);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     window_ = CreateWindowExA(WS_EX_CONTROLPARENT, np::kWindowClass, "Notepad",
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, kWidth, kHeight, ApplicationWindow(),
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, ApplicationWindow(),
                               nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) throw AppError("Unable to create the notepad window");
-    HDC screen = GetDC(nullptr);
-    font_ = CreateFontA(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, "Arial");
-    ReleaseDC(nullptr, screen);
+    font_ = FontForDpi("Arial", 8, dpi_).release();
     SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     createControls();
+    if (dpi_ != SystemDpi()) Memo1.SetScreenDpi(dpi_);
     createMenu();
     layout();
     FormCreate();
@@ -216,24 +217,43 @@ void TfNotePad::layout()
     RECT client;
     GetClientRect(window_, &client);
     const int width = client.right;
-    MoveWindow(TopPanel, 0, 0, width, kPanelHeight, TRUE);
+    const int panelHeight = scaled(kPanelHeight);
+    MoveWindow(TopPanel, 0, 0, width, panelHeight, TRUE);
     RECT inner;
     GetClientRect(TopPanel, &inner);
-    const int top = 3, height = inner.bottom - 6;
-    MoveWindow(bOpen, 4, top, 44, height, TRUE);
-    MoveWindow(bSave, 50, top, 44, height, TRUE);
-    MoveWindow(bPrint, 96, top, 44, height, TRUE);
-    MoveWindow(eSearchStr, 146, top + 2, 130, height - 4, TRUE);
-    MoveWindow(Button1, 280, top, 56, height, TRUE);
-    MoveWindow(bExit, 340, top, 44, height, TRUE);
-    MoveWindow(PanelReadOnly, 390, top, 66, height, TRUE);
+    const int top = scaled(3), height = inner.bottom - scaled(6);
+    // Lengths of the 96-DPI layout, placed at the window's DPI.
+    const auto place = [this](HWND control, int x, int y, int w, int h) {
+        MoveWindow(control, scaled(x), y, scaled(x + w) - scaled(x), h, TRUE);
+    };
+    place(bOpen, 4, top, 44, height);
+    place(bSave, 50, top, 44, height);
+    place(bPrint, 96, top, 44, height);
+    place(eSearchStr, 146, top + scaled(2), 130, height - scaled(4));
+    place(Button1, 280, top, 56, height);
+    place(bExit, 340, top, 44, height);
+    place(PanelReadOnly, 390, top, 66, height);
     // Row and Col stay at the right edge.
     const int right = inner.right;
-    MoveWindow(PanelCol, right - 48, top, 44, height, TRUE);
-    MoveWindow(LabelCol, right - 74, top, 22, height, TRUE);
-    MoveWindow(PanelRow, right - 128, top, 50, height, TRUE);
-    MoveWindow(LabelRow, right - 158, top, 26, height, TRUE);
-    MoveWindow(Memo1.handle(), 0, kPanelHeight, width, std::max<LONG>(client.bottom - kPanelHeight, 0), TRUE);
+    MoveWindow(PanelCol, right - scaled(48), top, scaled(44), height, TRUE);
+    MoveWindow(LabelCol, right - scaled(74), top, scaled(22), height, TRUE);
+    MoveWindow(PanelRow, right - scaled(128), top, scaled(50), height, TRUE);
+    MoveWindow(LabelRow, right - scaled(158), top, scaled(26), height, TRUE);
+    MoveWindow(Memo1.handle(), 0, panelHeight, width, std::max<LONG>(client.bottom - panelHeight, 0), TRUE);
+}
+
+void TfNotePad::applyDpi(UINT dpi)
+{
+    if (dpi == 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    HFONT font = FontForDpi("Arial", 8, dpi_).release();
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // The controls take the new font before the old one goes.
+    ReplaceChildFonts(window_, font_, font);
+    if (font_) DeleteObject(font_);
+    font_ = font;
+    Memo1.SetScreenDpi(dpi_);
+    layout();
 }
 
 void TfNotePad::FormCreate()
@@ -513,6 +533,11 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         layout();
+        return 0;
+    case WM_DPICHANGED:
+        applyDpi(LOWORD(wParam));
+        // Its WM_SIZE lays the window out again at the new DPI.
+        MoveToSuggestedRect(window_, lParam);
         return 0;
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);

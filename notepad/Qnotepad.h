@@ -86,6 +86,10 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id);
     void layout();
+    // A length of the 96-DPI layout at the window's DPI.
+    int scaled(int value96) const { return MulDiv(value96, static_cast<int>(dpi_), 96); }
+    // Fonts and layout for a screen of Dpi (WM_DPICHANGED).
+    void applyDpi(UINT dpi);
     void createControls();
     void createMenu();
     // Before the text is replaced: true when it may go (saved, or the user said
@@ -100,6 +104,7 @@ private:
     HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int id, DWORD exStyle = 0);
 
     HWND window_ = nullptr;
+    UINT dpi_ = 96;
     HWND TopPanel = nullptr;
     HWND bOpen = nullptr;
     HWND bSave = nullptr;

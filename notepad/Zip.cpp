@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "dialogs/InputBox.h"
 #include "notepad/ZipDlls.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "platform/QuietErrorMode.h"
 #include "platform/UniqueHandle.h"
@@ -576,8 +577,11 @@ void TZip::showProgressWindow()
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
         InitCommonControlsEx(&controls);
         RegisterWindowClass(kProgressClass, progressProc);
-        const int width = 300, height = 100;
         HWND owner = ApplicationWindow();
+        // A 96-DPI layout scaled to the DPI of the owner's screen.
+        const UINT dpi = WindowDpi(owner);
+        const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
+        const int width = scaled(300), height = scaled(100);
         const POINT at = CenteredOver(owner, width, height);
         progressWindow_.reset(
             CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass, ApplicationTitle().c_str(),
@@ -587,14 +591,16 @@ void TZip::showProgressWindow()
         HWND window = progressWindow_.get();
         RECT client{};
         GetClientRect(window, &client);
-        const int inner = client.right - 16;
-        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        progressLabel_ = CreateWindowExA(0, "STATIC", "wait ...", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 8, 4,
-                                         inner, 16, window, nullptr, GetModuleHandleA(nullptr), nullptr);
-        progressBar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 8, 22, inner, 14, window,
-                                       nullptr, GetModuleHandleA(nullptr), nullptr);
+        const int inner = client.right - scaled(16);
+        progressFont_ = FontForDpi("MS Shell Dlg", 8, dpi);
+        HFONT font = progressFont_.get();
+        progressLabel_ = CreateWindowExA(0, "STATIC", "wait ...", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
+                                         scaled(8), scaled(4), inner, scaled(16), window, nullptr,
+                                         GetModuleHandleA(nullptr), nullptr);
+        progressBar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, scaled(8), scaled(22), inner,
+                                       scaled(14), window, nullptr, GetModuleHandleA(nullptr), nullptr);
         HWND cancel = CreateWindowExA(0, "BUTTON", "&Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                                      (client.right - 80) / 2, 40, 80, 24, window,
+                                      (client.right - scaled(80)) / 2, scaled(40), scaled(80), scaled(24), window,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)),
                                       GetModuleHandleA(nullptr), nullptr);
         SendMessageA(progressLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -127,6 +127,7 @@ private:
     std::string currentFile_;
     std::exception_ptr callbackError_;
 
+    UniqueFont progressFont_; // outlives the window below
     UniqueWindow progressWindow_;
     HWND progressLabel_ = nullptr;
     HWND progressBar_ = nullptr;

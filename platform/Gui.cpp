@@ -1,5 +1,7 @@
 #include "platform/Gui.h"
 
+#include "platform/Dpi.h"
+
 void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor, HICON icon, HICON smallIcon)
 {
     WNDCLASSEXA wc{};
@@ -14,13 +16,9 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor, HI
     RegisterClassExA(&wc); // fails harmlessly when the class exists
 }
 
-Font::Font(int weight, bool underline)
+Font::Font(int weight, bool underline, UINT dpi)
 {
-    const HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    font_ = CreateFontA(height, 0, 0, 0, weight, FALSE, underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+    font_ = FontForDpi("MS Sans Serif", 8, dpi ? dpi : SystemDpi(), weight, underline).release();
 }
 
 Font::~Font()

@@ -10,10 +10,11 @@
 void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr, HICON icon = nullptr,
                          HICON smallIcon = nullptr);
 
-// The program's font, "MS Sans Serif" at 8 points on this screen, deleted with the object.
+// The program's font, "MS Sans Serif" at 8 points for a screen of Dpi (0: the
+// system's), deleted with the object.
 class Font {
 public:
-    explicit Font(int weight = FW_NORMAL, bool underline = false);
+    explicit Font(int weight = FW_NORMAL, bool underline = false, UINT dpi = 0);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     Font(Font&& other) noexcept : font_(std::exchange(other.font_, nullptr)) {}

@@ -29,7 +29,7 @@ else
   echo "native: FAILED" >>"$summary"; status=1
 fi
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$here/wine-suites.sh" "$summary" </dev/null || status=1
+xvfb-run -a -s "-screen 0 1920x1080x24" "$here/wine-suites.sh" "$summary" </dev/null || status=1
 
 echo "== layer fence"
 if "$root/tests/scripts/check-fence.sh" </dev/null; then

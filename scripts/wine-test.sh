@@ -20,7 +20,7 @@ prefix="$root/build/$target/wineprefix"
 fresh_prefix "$prefix" || fail "making the wine prefix" "see the line above"
 add_test_drives "$prefix" "$root/build/$target/test-drives"
 export WINEPREFIX="$prefix"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   "$WININFO_WINESERVER" -p
   "$1" "$2" >/dev/null 2>&1 </dev/null
   shift 2

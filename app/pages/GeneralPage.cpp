@@ -13,6 +13,8 @@ const PageEntry& GeneralPage::Entry()
         .listId = ctl::ListView_WinInfo,
         .listTop = 0,
         .columns = {{"Description", 130}, {"Information", 600}},
+        // Its order is its meaning.
+        .headerSort = false,
         .fillStep = 1,
         .collector = [](const RowSink& add) { CollectGeneralInfo(add); },
         .create = MakePage<GeneralPage>,

@@ -40,6 +40,7 @@ struct PageEntry {
     int listTop = kPanelHeight;            // where the list starts; it reaches to the page's bottom
     std::vector<ListColumn> columns{};     // the list's columns, captions and widths
     bool sorted = false;                   // rows by caption, or in the order the collector gives them
+    bool headerSort = true;                // a click on a column header sorts the list by that column
     int fillStep = 0;                      // place in FillAllPages (1 runs first); 0: the page fills itself
     Collector collector{};                 // the list's rows; none: the list is filled otherwise
     std::vector<MenuItem> menu{};          // the list's popup menu; none when empty

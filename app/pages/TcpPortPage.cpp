@@ -13,6 +13,8 @@ const PageEntry& TcpPortPage::Entry()
         .icon = IDI_TAB_TCP,
         .listId = ctl::ListView_TCPInfo,
         .columns = {{"Description", 300}, {"Remarks", 100}},
+        // Its order is its meaning.
+        .headerSort = false,
         .create = MakePage<TcpPortPage>,
     };
     return entry;

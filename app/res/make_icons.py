@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's icons (the window icon, nine tab icons, two button icons)
-as 16x16 and 32x32 32-bit .ico files. Run once; the .ico files are committed."""
+as 32-bit .ico files with every size from 16x16 up to 64x64 that a screen of 96
+to 192 DPI asks for. Run once; the .ico files are committed."""
 import math
 import os
 import struct
@@ -49,11 +50,15 @@ def ico_image(size, pixels):
     return header + xor + bytes(mask)
 
 
+# 16 and 32 pixels at 100%, 125%, 150% and 200% display scaling.
+SIZES = (16, 20, 24, 32, 40, 48, 64)
+
+
 def write_ico(path, shapes):
-    images = [ico_image(s, render(s, shapes)) for s in (16, 32)]
+    images = [ico_image(s, render(s, shapes)) for s in SIZES]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for s, data in zip((16, 32), images):
+    for s, data in zip(SIZES, images):
         out += struct.pack('<BBBBHHII', s, s, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     out += b''.join(images)

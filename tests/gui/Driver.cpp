@@ -319,6 +319,43 @@ void ProgramUnderTest::clickRow(int listId, int row)
     sync();
 }
 
+void ProgramUnderTest::clickHeader(int listId, int column)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(control(listId), LVM_GETHEADER, 0, 0));
+    RemoteBlock block(process_.get(), sizeof(RECT));
+    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(block.address())));
+    RECT item{};
+    block.read(0, &item, sizeof item);
+    POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(header, &at);
+    SetForegroundWindow(main_);
+    sync();
+    SetCursorPos(at.x, at.y);
+    INPUT input[2]{};
+    input[0].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].type = INPUT_MOUSE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    // The input reaches the program through the system's queue: give it a moment, then wait until it is idle.
+    Sleep(200);
+    sync();
+}
+
+int ProgramUnderTest::headerArrow(int listId, int column) const
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(control(listId), LVM_GETHEADER, 0, 0));
+    RemoteBlock block(process_.get(), sizeof(HDITEMA));
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    block.write(0, &item, sizeof item);
+    if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(block.address()))) return 0;
+    block.read(0, &item, sizeof item);
+    if (item.fmt & HDF_SORTUP) return 1;
+    if (item.fmt & HDF_SORTDOWN) return -1;
+    return 0;
+}
+
 void ProgramUnderTest::doubleClickRow(int listId, int row)
 {
     HWND list = control(listId);

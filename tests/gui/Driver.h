@@ -53,6 +53,11 @@ public:
     void clickRow(int listId, int row);
     void doubleClickRow(int listId, int row);
     void doubleClickEmptySpace(int listId);
+    // Clicks a column's header with the mouse: the pointer moves onto the header
+    // item and its button goes down and up there.
+    void clickHeader(int listId, int column);
+    // The arrow a column's header shows: 1 up (ascending), -1 down, 0 none.
+    int headerArrow(int listId, int column) const;
     // Right-clicks a row; true when a popup menu opened (it is then closed again).
     bool popupMenuOpensOnRow(int listId, int row);
 

@@ -1,0 +1,44 @@
+// Sizes for the screen a window is on. Layouts are written in pixels of a
+// 96-DPI screen and scaled to the window's DPI; fonts go by point size. The
+// per-monitor calls exist from Windows 10 on: they are looked up at run time,
+// and older systems get the one DPI of the whole screen.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/UiHandles.h"
+
+inline constexpr UINT kDefaultDpi = 96;
+
+// The DPI of the whole screen (what GDI reports for it).
+UINT SystemDpi();
+// The DPI of the screen Window is on; the system DPI where the system cannot tell.
+UINT WindowDpi(HWND window);
+
+// A length given for a 96-DPI screen, at Dpi.
+inline int ScaleForDpi(int value96, UINT dpi) { return MulDiv(value96, static_cast<int>(dpi), kDefaultDpi); }
+// A rectangle given for a 96-DPI screen, at Dpi.
+RECT ScaleForDpi(const RECT& rect96, UINT dpi);
+
+// A font of Face at Points for a screen of Dpi.
+UniqueFont FontForDpi(const char* face, int points, UINT dpi, int weight = FW_NORMAL, bool underline = false);
+
+// An icon resource of this module at Size96 pixels (as on a 96-DPI screen) scaled
+// to Dpi: the resource's own image of that size when it has one.
+UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi);
+
+// A system metric (SM_CXVSCROLL, ...) at Dpi.
+int SystemMetricForDpi(int index, UINT dpi);
+
+// The window size for a client area of Client at Dpi with the given styles.
+RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
+
+// Moves and sizes a window to the rectangle Windows suggests with WM_DPICHANGED (lParam).
+void MoveToSuggestedRect(HWND window, LPARAM suggested);
+
+// Gives every descendant of Parent that uses the font From the font To.
+void ReplaceChildFonts(HWND parent, HFONT from, HFONT to);
+
+// Moves and sizes every child of Parent from one DPI to another; each child's
+// own children go with it. For windows whose layout is not kept otherwise.
+void ScaleChildWindows(HWND parent, UINT fromDpi, UINT toDpi);
