@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ziplibs/format/BlockDeflate.h"
 #include "ziplibs/format/ByteIo.h"
 #include "ziplibs/format/ZipReader.h"
 #include "ziplibs/format/ZipRecords.h"
@@ -40,9 +41,11 @@ constexpr std::uint64_t kMaxEntrySize = kMaxSize32 - kEncryptionHeaderSize;
 
 // Writes the entry's data (with its encryption header) at out's position:
 // deflated, or stored when deflating does not make it smaller. dosTime goes into
-// the password check byte. progress gets the bytes read; false cancels.
+// the password check byte. progress gets the bytes read; false cancels. With
+// blocks, an input of more than one block is deflated on its threads; the
+// archive's bytes do not depend on it.
 EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::uint16_t dosTime, OutputFile& out,
-                             const ProgressFn& progress, EncodedInfo& info);
+                             const ProgressFn& progress, EncodedInfo& info, BlockDeflater* blocks = nullptr);
 
 struct NewEntry {
     std::string name; // with "/" separators, "/" at the end for a folder
@@ -58,9 +61,9 @@ public:
     bool copyEntry(InputFile& from, const ArchiveDirectory& dir, const ArchiveEntry& entry, std::string& error);
     // A folder entry: no data.
     bool addFolder(const NewEntry& entry, std::string& error);
-    // A file entry, its data encoded from in.
+    // A file entry, its data encoded from in (large files on the threads of blocks, when given).
     EncodeStatus addFile(const NewEntry& entry, InputFile& in, const EncodeOptions& options,
-                         const ProgressFn& progress, std::string& error);
+                         const ProgressFn& progress, std::string& error, BlockDeflater* blocks = nullptr);
     // A file entry whose data was encoded beforehand (into memory, by another thread).
     bool addEncoded(const NewEntry& entry, const EncodedInfo& info, const Bytes& data, std::string& error);
     // The central directory and the end record; the file ends there.
