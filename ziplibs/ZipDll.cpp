@@ -363,7 +363,7 @@ int ArchiveUpdate::write()
     std::atomic<bool> stop{false};
     std::size_t nextJob = 0, written = 0;
     // Few workers and a short window: compressed files wait in memory, and a 32-bit process has little of it.
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned cores = UsableCores();
     std::unique_ptr<zipfmt::BlockDeflater> blocks;
     if (cores > 1 && base.level > 0 &&
         std::any_of(jobs.begin(), jobs.end(), [](const SourceFile& s) { return !s.folder && s.size > kParallelLimit; }))
