@@ -9,26 +9,10 @@ source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-7}
 
-"$root/scripts/build.sh" i686 >/dev/null
-prefix="$root/build/bench-report-prefix"
-fresh_prefix "$prefix"
-export WINEPREFIX="$prefix"
-target=i686 loader=/usr/lib/wine/wine
-if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-  "$root/scripts/build.sh" x86_64 >/dev/null
-  target=x86_64 loader=/usr/lib/wine/wine64
-fi
-bin="$root/build/$target/bin"
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+bench_in_x_server report i686 "$0" "$runs"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+program=$(winpath "$bin/WinInfo.exe")
+trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "WinInfo.exe /report, $target build under $loader, $runs runs each (medians):"
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  wineserver -p
-  "$1" "$2" "$3" "$4" "C:\\bench-report.txt" "$5"
-  status=$?
-  wineserver -k
-  exit $status
-' _ "$loader" "$bin/bench_report.exe" "$program" "$trivial" "$runs" | tr -d '\r' | sed 's/^/  /'
-wineserver -w 2>/dev/null || true
+"$loader" "$bin/bench_report.exe" "$program" "$trivial" "C:\\bench-report.txt" "$runs" </dev/null 2>/dev/null |
+  tr -d '\r' | sed 's/^/  /'

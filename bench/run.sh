@@ -11,20 +11,13 @@ source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-5}
 
-"$root/scripts/build.sh" i686 >/dev/null
-prefix="$root/build/bench-prefix"
-fresh_prefix "$prefix"
-export WINEPREFIX="$prefix"
-target=i686 loader=/usr/lib/wine/wine view=/reg:32
-if ! can_run_32bit "$root/build/i686/bin/wininfo_test_helper.exe" "$prefix"; then
-  "$root/scripts/build.sh" x86_64 >/dev/null
-  target=x86_64 loader=/usr/lib/wine/wine64 view=/reg:64
-fi
-bin="$root/build/$target/bin"
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+bench_in_x_server run i686 "$0" "$runs"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+prefix=$WINEPREFIX view=/reg:32
+[ "$target" = x86_64 ] && view=/reg:64
+program=$(winpath "$bin/WinInfo.exe")
+trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
-wineserver -p 2>/dev/null || true
 
 # 2,000 uninstall subkeys with the values installers usually write.
 reg_file="$prefix/drive_c/bench-uninstall.reg"
@@ -75,12 +68,4 @@ printf '  fill / floor                   %7.2fx\n' "$(ratio "$fill" "$floor")"
 "$loader" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /f "$view" >/dev/null 2>&1 || true
 echo
 echo "Start to a filled, visible window:"
-# One wineserver per X server: the window part gets its own.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  wineserver -p
-  "$1" "$2" "$3" "$4" "$5"
-  wineserver -k
-' _ "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" | tr -d '\r' | sed 's/^/  /'
-wineserver -w 2>/dev/null || true
+"$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /'

@@ -5,11 +5,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib.sh"
-target=${1:-x86_64}
+target=$(runnable_target "${1:-x86_64}")
+[ "$target" = "${1:-x86_64}" ] || echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
 level=${2:-6}
 build="$root/build/$target"
-loader=/usr/lib/wine/wine64
-[ "$target" = i686 ] && loader=/usr/lib/wine/wine
+loader=$(loader_of "$target")
 work="$root/build/bench"
 corpus="$work/corpus"
 password='Bench-Pass 1'
@@ -75,8 +75,8 @@ iz_add=$(awk "BEGIN{print $t1 - $t0}"); iz_test=$(awk "BEGIN{print $t3 - $t2}")
 iz_size=$(stat -c %s "$work/infozip.zip")
 
 mv "$corpus/.done" "$work/.corpus.done"
-out=$("$loader" "$build/bin/ZipBench.exe" "$(winepath -w "$corpus")" "$(winepath -w "$work/ours.zip")" "$level" "$password")
-ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winepath -w "$work/infozip.zip")")
+out=$("$loader" "$build/bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
+ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
 mv "$work/.corpus.done" "$corpus/.done"
 our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
 our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')
@@ -93,5 +93,7 @@ printf '%-40s %10.2f\n' "unzip -t (Info-ZIP) on Info-ZIP's archive" "$iz_test"
 printf '%-40s %10.2f\n' "unzip -t (Info-ZIP) on ours" "$iz_test_ours"
 printf '%-40s %10.2f\n' "UnzDllExec test on ours" "$our_test"
 printf '%-40s %10.2f\n' "UnzDllExec test on Info-ZIP's archive" "$our_test_iz"
+printf 'add speed %.2fx Info-ZIP'"'"'s, archive size %.3fx, test time %.2fx unzip -t'"'"'s\n' \
+  "$(awk "BEGIN{print $iz_add / $our_add}")" "$(awk "BEGIN{print $our_size / $iz_size}")" "$(awk "BEGIN{print $our_test / $iz_test}")"
 printf 'ratios (ours / Info-ZIP): add time %.2f, size %.3f, test time %.2f\n' \
   "$(awk "BEGIN{print $our_add / $iz_add}")" "$(awk "BEGIN{print $our_size / $iz_size}")" "$(awk "BEGIN{print $our_test / $iz_test}")"
