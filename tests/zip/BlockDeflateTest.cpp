@@ -169,3 +169,34 @@ TEST(BlockDeflate, EntriesWrittenInBlocksReadBack)
         }
     }
 }
+
+// In blocks, data whose first megabytes do not shrink is stored without deflating
+// the rest; data that shrinks at its start is deflated. Progress adds up to the size either way.
+TEST(BlockDeflate, IncompressibleStartIsStored)
+{
+    std::mt19937 random(5);
+    Bytes noise(3u << 20);
+    for (unsigned char& b : noise) b = static_cast<unsigned char>(random());
+    const Bytes text = mixedBytes(1u << 20, 6);
+    Bytes noiseFirst = noise, textFirst = text;
+    noiseFirst.insert(noiseFirst.end(), text.begin(), text.end());
+    textFirst.insert(textFirst.end(), noise.begin(), noise.end());
+    BlockDeflater blocks(2);
+    for (BlockDeflater* pool : {static_cast<BlockDeflater*>(nullptr), &blocks})
+        for (const Bytes* data : {&noiseFirst, &textFirst}) {
+            SCOPED_TRACE(pool ? "in blocks" : "one deflater");
+            MemoryInput in(*data);
+            MemoryOutput out;
+            EncodeOptions options;
+            options.encrypt = true;
+            options.password = "probe";
+            EncodedInfo info;
+            std::uint64_t progressed = 0;
+            ASSERT_EQ(EncodeEntryData(in, options, 0x1234, out, [&](std::uint64_t n) { return (progressed += n), true; },
+                                      info, pool),
+                      EncodeStatus::Ok);
+            EXPECT_EQ(progressed, data->size());
+            EXPECT_EQ(info.method, data == &noiseFirst && pool ? kMethodStored : kMethodDeflated);
+            EXPECT_EQ(info.crc, static_cast<std::uint32_t>(crc32(0, data->data(), static_cast<uInt>(data->size()))));
+        }
+}

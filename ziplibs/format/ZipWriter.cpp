@@ -7,6 +7,7 @@ namespace zipfmt {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::uint64_t kIncompressibleProbe = 2u << 20;
 
 class Encoder {
 public:
@@ -84,14 +85,31 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
             shrinks = encoder.written() - headerBytes < size;
             return shrinks;
         };
+        // Data whose first megabytes do not shrink at all (already compressed) is stored
+        // without deflating the rest. Only blocks end with all their output written,
+        // so only in blocks is that measured exactly.
+        const bool inBlocks = blocks && size > blocks->blockSize();
+        std::uint64_t consumed = 0;
+        bool givenUp = false;
+        const ProgressFn probe = [&](std::uint64_t n) {
+            if (progress && !progress(n)) return false;
+            consumed += n;
+            if (inBlocks && consumed >= kIncompressibleProbe && encoder.written() - headerBytes >= consumed) {
+                givenUp = true;
+                shrinks = false;
+                return false;
+            }
+            return true;
+        };
         std::uint64_t bytesRead = 0;
         const BlockStatus status =
-            blocks && size > blocks->blockSize()
-                ? blocks->deflate(in, size, options.level, sink, progress, info.crc, bytesRead)
-                : BlockDeflater::deflateHere(in, size, options.level, sink, progress, info.crc, bytesRead);
+            inBlocks ? blocks->deflate(in, size, options.level, sink, probe, info.crc, bytesRead)
+                : BlockDeflater::deflateHere(in, size, options.level, sink, probe, info.crc, bytesRead);
         switch (status) {
         case BlockStatus::ReadError: return EncodeStatus::ReadError;
-        case BlockStatus::Cancelled: return EncodeStatus::Cancelled;
+        case BlockStatus::Cancelled:
+            if (!givenUp) return EncodeStatus::Cancelled;
+            break;
         case BlockStatus::DeflateError: return EncodeStatus::WriteError;
         case BlockStatus::SinkStopped:
             if (writeFailed) return EncodeStatus::WriteError;
@@ -109,6 +127,7 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
             if (complete && crc != firstCrc) return EncodeStatus::Changed;
             info.crc = crc;
             if (!out.truncateHere()) return EncodeStatus::WriteError;
+            if (givenUp && progress && !progress(size - consumed)) return EncodeStatus::Cancelled;
         }
     } else {
         if (EncodeStatus s = storePass(in, encoder, size, info.crc); s != EncodeStatus::Ok) return s;

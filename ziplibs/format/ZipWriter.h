@@ -42,8 +42,9 @@ constexpr std::uint64_t kMaxEntrySize = kMaxSize32 - kEncryptionHeaderSize;
 // Writes the entry's data (with its encryption header) at out's position:
 // deflated, or stored when deflating does not make it smaller. dosTime goes into
 // the password check byte. progress gets the bytes read; false cancels. With
-// blocks, an input of more than one block is deflated on its threads; the
-// archive's bytes do not depend on it.
+// blocks, an input of more than one block is deflated in blocks on its threads
+// (the bytes do not depend on how many), and one whose first megabytes do not
+// shrink is stored without deflating the rest.
 EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::uint16_t dosTime, OutputFile& out,
                              const ProgressFn& progress, EncodedInfo& info, BlockDeflater* blocks = nullptr);
 
