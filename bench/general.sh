@@ -41,6 +41,6 @@ echo "Each row's probes, timed inside one process:"
 "$loader" "$bin/bench_general.exe" probes 2>/dev/null </dev/null | tr -d '\r' | sed 's/^/  /'
 echo
 echo "Start to a filled, visible window:"
-program=$(winepath -w "$bin/WinInfo.exe" 2>/dev/null)
-trivial=$(winepath -w "$bin/wininfo_test_helper.exe" 2>/dev/null)
+program=$(winpath "$bin/WinInfo.exe")
+trivial=$(winpath "$bin/wininfo_test_helper.exe")
 "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

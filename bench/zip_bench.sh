@@ -74,10 +74,11 @@ t3=$(now)
 iz_add=$(awk "BEGIN{print $t1 - $t0}"); iz_test=$(awk "BEGIN{print $t3 - $t2}")
 iz_size=$(stat -c %s "$work/infozip.zip")
 
+# The marker stays out of the archive; it goes back however the runs end.
 mv "$corpus/.done" "$work/.corpus.done"
+trap 'mv "$work/.corpus.done" "$corpus/.done" 2>/dev/null; wineserver -k' EXIT
 out=$("$loader" "$build/bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
 ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
-mv "$work/.corpus.done" "$corpus/.done"
 our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
 our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')
 echo "$out" | grep -q 'test .* ok' || { echo "our archive failed its test: $out"; exit 1; }
