@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <mutex>
 
 #include "app/ReportFile.h"
 #include "app/ReportJsonFile.h"
@@ -45,7 +46,9 @@ int RunReportCommand(const std::string& fileName, const Collectors& collectors, 
     // Nobody is there to answer: boxes get their safe answer, system error boxes none at all.
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
     std::string firstError;
-    ScopedMessageResponder unattended([&firstError](const MessageRequest& box) {
+    std::mutex firstErrorMutex; // the collectors run on several threads
+    ScopedMessageResponder unattended([&](const MessageRequest& box) {
+        const std::lock_guard lock(firstErrorMutex);
         if ((box.style & MB_ICONMASK) == MB_ICONERROR && firstError.empty()) firstError = box.text;
         switch (box.style & MB_TYPEMASK) {
         case MB_OK: return IDOK;

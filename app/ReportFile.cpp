@@ -10,6 +10,8 @@
 #include "platform/Application.h"
 #include "app/MsWinInfo.h"
 #include "notepad/Qnotepad.h"
+#include "platform/ComPtr.h"
+#include "platform/ParallelFor.h"
 #include "platform/ReplacingFile.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
@@ -56,12 +58,20 @@ std::vector<ReportSection> CollectReportSections(const Collectors& collectors)
         return fillStep > 0 ? fillStep : std::numeric_limits<int>::max();
     };
     std::stable_sort(order.begin(), order.end(), [&step](size_t a, size_t b) { return step(a) < step(b); });
-    for (size_t section : order) {
-        const Collector& collect = collectors.at(pages[section]);
-        if (!collect) continue;
-        ListRows rows = CollectRows(collect);
-        sections[section].rows = PageTable()[pages[section]]->sorted ? SortedByCaption(std::move(rows)) : std::move(rows);
-    }
+    // No window waits for these rows, and the collectors share nothing: they run
+    // side by side, each thread in its own COM apartment (shell links, WMI).
+    std::vector<ListRows> collected(order.size());
+    ParallelInOrder<ComApartment>(
+        order.size(), WorkThreads(),
+        [&](size_t k) {
+            const Collector& collect = collectors.at(pages[order[k]]);
+            if (collect) collected[k] = CollectRows(collect);
+        },
+        [&](size_t k) {
+            const size_t section = order[k];
+            sections[section].rows = PageTable()[pages[section]]->sorted ? SortedByCaption(std::move(collected[k]))
+                                                                          : std::move(collected[k]);
+        });
     return sections;
 }
 

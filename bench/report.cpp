@@ -20,9 +20,17 @@ double seconds(LARGE_INTEGER from, LARGE_INTEGER to)
     return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Runs the command line to its end; the wall time, or -1 when it failed.
-double timedRun(const std::string& commandLine)
+double cpuSeconds(const FILETIME& kernel, const FILETIME& user)
 {
+    auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
+}
+
+// Runs the command line to its end; the wall time, or -1 when it failed. cpu:
+// the processor time the process used (user and kernel).
+double timedRun(const std::string& commandLine, double& cpu)
+{
+    cpu = 0;
     LARGE_INTEGER from, to;
     QueryPerformanceCounter(&from);
     STARTUPINFOA startup{};
@@ -37,6 +45,8 @@ double timedRun(const std::string& commandLine)
     QueryPerformanceCounter(&to);
     DWORD code = 1;
     GetExitCodeProcess(process.get(), &code);
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) cpu = cpuSeconds(kernel, user);
     return code == 0 ? seconds(from, to) : -1;
 }
 
@@ -57,10 +67,13 @@ int main(int argc, char** argv)
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
     const std::string report = "\"" + std::string(argv[1]) + "\" /report \"" + argv[3] + "\"";
     const std::string trivial = "\"" + std::string(argv[2]) + "\"";
-    std::vector<double> program, peer;
+    std::vector<double> program, peer, programCpu, peerCpu;
     for (int i = 0; i < runs; ++i) {
-        peer.push_back(timedRun(trivial));
-        program.push_back(timedRun(report));
+        double cpu = 0;
+        peer.push_back(timedRun(trivial, cpu));
+        peerCpu.push_back(cpu);
+        program.push_back(timedRun(report, cpu));
+        programCpu.push_back(cpu);
         if (program.back() < 0) {
             std::fprintf(stderr, "the report run failed\n");
             return 1;
@@ -72,6 +85,9 @@ int main(int argc, char** argv)
                 runs);
     std::printf("trivial program start and end:  median %.3f s (min %.3f, max %.3f)\n", t,
                 *std::min_element(peer.begin(), peer.end()), *std::max_element(peer.begin(), peer.end()));
-    std::printf("ratio report / trivial: %.2fx (goal: at most 3x)\n", t > 0 ? p / t : 0.0);
+    std::printf("ratio report / trivial: %.2fx wall\n", t > 0 ? p / t : 0.0);
+    const double pc = median(programCpu), tc = median(peerCpu);
+    std::printf("processor time (user + kernel): report %.3f s, trivial %.3f s, ratio %.2fx\n", pc, tc,
+                tc > 0 ? pc / tc : 0.0);
     return 0;
 }

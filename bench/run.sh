@@ -12,19 +12,13 @@ source "$here/../scripts/lib.sh"
 cd "$root"
 runs=${1:-5}
 
-target=$(runnable_target i686)
-[ "$target" = i686 ] || echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
-"$root/scripts/build.sh" "$target" >/dev/null || fail "building the $target tree" "run scripts/build.sh $target to see the error"
-prefix="$root/build/bench-prefix"
-fresh_prefix "$prefix" || fail "making the benchmark's wine prefix" "see the line above"
-export WINEPREFIX="$prefix"
-loader=$(loader_of "$target") view=/reg:64
-[ "$target" = i686 ] && view=/reg:32
-bin="$root/build/$target/bin"
+bench_in_x_server run i686 "$0" "$runs"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+prefix=$WINEPREFIX view=/reg:32
+[ "$target" = x86_64 ] && view=/reg:64
 program=$(winpath "$bin/WinInfo.exe")
 trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
-"$wineserver" -p 2>/dev/null || true
 
 # 2,000 uninstall subkeys with the values installers usually write.
 reg_file="$prefix/drive_c/bench-uninstall.reg"
@@ -75,12 +69,4 @@ printf '  fill / floor                   %7.2fx\n' "$(ratio "$fill" "$floor")"
 "$loader" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /f "$view" >/dev/null 2>&1 || true
 echo
 echo "Start to a filled, visible window:"
-# One wineserver per X server: the window part gets its own.
-"$wineserver" -k 2>/dev/null || true
-"$wineserver" -w 2>/dev/null || true
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$WININFO_WINESERVER" -p
-  "$1" "$2" "$3" "$4" "$5"
-  "$WININFO_WINESERVER" -k
-' _ "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" | tr -d '\r' | sed 's/^/  /'
-"$wineserver" -w 2>/dev/null || true
+"$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /'

@@ -6,12 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib.sh"
-target=${1:-x86_64}
+target=$(runnable_target "${1:-x86_64}")
+[ "$target" = "${1:-x86_64}" ] || echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
 level=${2:-6}
-if [ "$target" = i686 ] && ! runs_32bit; then
-  echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
-  target=x86_64
-fi
 build="$root/build/$target"
 loader=$(loader_of "$target")
 work="$root/build/bench"
@@ -78,10 +75,11 @@ t3=$(now)
 iz_add=$(awk "BEGIN{print $t1 - $t0}"); iz_test=$(awk "BEGIN{print $t3 - $t2}")
 iz_size=$(stat -c %s "$work/infozip.zip")
 
+# The marker stays out of the archive; it goes back however the runs end.
 mv "$corpus/.done" "$work/.corpus.done"
+trap 'mv "$work/.corpus.done" "$corpus/.done" 2>/dev/null; "$wineserver" -k' EXIT
 out=$("$loader" "$build/bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
 ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
-mv "$work/.corpus.done" "$corpus/.done"
 our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
 our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')
 echo "$out" | grep -q 'test .* ok' || { echo "our archive failed its test: $out"; exit 1; }
@@ -97,5 +95,7 @@ printf '%-40s %10.2f\n' "unzip -t (Info-ZIP) on Info-ZIP's archive" "$iz_test"
 printf '%-40s %10.2f\n' "unzip -t (Info-ZIP) on ours" "$iz_test_ours"
 printf '%-40s %10.2f\n' "UnzDllExec test on ours" "$our_test"
 printf '%-40s %10.2f\n' "UnzDllExec test on Info-ZIP's archive" "$our_test_iz"
+printf 'add speed %.2fx Info-ZIP'"'"'s, archive size %.3fx, test time %.2fx unzip -t'"'"'s\n' \
+  "$(awk "BEGIN{print $iz_add / $our_add}")" "$(awk "BEGIN{print $our_size / $iz_size}")" "$(awk "BEGIN{print $our_test / $iz_test}")"
 printf 'ratios (ours / Info-ZIP): add time %.2f, size %.3f, test time %.2f\n' \
   "$(awk "BEGIN{print $our_add / $iz_add}")" "$(awk "BEGIN{print $our_size / $iz_size}")" "$(awk "BEGIN{print $our_test / $iz_test}")"

@@ -6,6 +6,7 @@
 
 #include "inventory/FileVersion.h"
 #include "platform/ComPtr.h"
+#include "platform/ParallelFor.h"
 #include "platform/ToolhelpSnapshot.h"
 #include "tools/TextUtils.h"
 
@@ -26,19 +27,30 @@ std::vector<ProcessEntry> RunningProcesses()
 
 ListRows CollectProcesses()
 {
-    ListRows rows;
-    // Many processes share an executable (services, browsers): each file is read once per snapshot.
+    // The module lists and the version resources are independent of each other and
+    // mostly waits on the system: they are read on a few threads, the rows kept in order.
+    const std::vector<ProcessEntry> processes = RunningProcesses();
+    std::vector<std::string> paths(processes.size());
+    ParallelFor(processes.size(), WorkThreads(),
+                [&](std::size_t i) { paths[i] = FindProcessModulePath(processes[i].exeFile, processes[i].id); });
+
+    // Many processes share an executable (services, browsers): each file is read once per fill.
     std::map<std::string, TFileVersionInfo> versions;
-    for (const ProcessEntry& process : RunningProcesses()) {
-        std::string path = FindProcessModulePath(process.exeFile, process.id);
-        TFileVersionInfo none;
-        const TFileVersionInfo* version = &none;
-        if (path != kNoPath) {
-            auto [known, added] = versions.try_emplace(UpperText(path));
-            if (added) ReadFileVersionResource(path, known->second);
-            version = &known->second;
-        }
-        rows.push_back(ListRow{process.exeFile, std::move(path), version->CompanyName, version->FileDescription});
+    std::vector<std::pair<const std::string*, TFileVersionInfo*>> toRead;
+    for (const std::string& path : paths) {
+        if (path == kNoPath) continue;
+        auto [known, added] = versions.try_emplace(UpperText(path));
+        if (added) toRead.emplace_back(&path, &known->second);
+    }
+    ParallelFor(toRead.size(), WorkThreads(),
+                [&](std::size_t i) { ReadFileVersionResource(*toRead[i].first, *toRead[i].second); });
+
+    ListRows rows;
+    rows.reserve(processes.size());
+    const TFileVersionInfo none;
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        const TFileVersionInfo& version = paths[i] == kNoPath ? none : versions.find(UpperText(paths[i]))->second;
+        rows.push_back(ListRow{processes[i].exeFile, std::move(paths[i]), version.CompanyName, version.FileDescription});
     }
     return rows;
 }

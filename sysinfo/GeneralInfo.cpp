@@ -4,6 +4,8 @@
 
 #include "inventory/Drives.h"
 #include "inventory/FileVersion.h"
+#include "platform/ComPtr.h"
+#include "platform/ParallelFor.h"
 #include "platform/RegKey.h"
 #include "sysinfo/Cpu.h"
 #include "sysinfo/GeneralTexts.h"
@@ -93,7 +95,8 @@ const std::vector<GeneralRowSource>& GeneralRowSources()
              const bool windows64 = WindowsIs64Bit();
              const std::string version = I_GetWinSerial(4);
              return OsRowText(product, windows64, version, I_GetWinSerial(5));
-         }},
+         },
+         true},
         {"Computer Name", [] { return I_GetSysInfo(3); }},
         {"USER Name",
          [] {
@@ -107,7 +110,7 @@ const std::vector<GeneralRowSource>& GeneralRowSources()
              return IpRowText(local, I_GetLocalIPList());
          }},
         {"NTFS ShoftFilename", [] { return I_GetSysInfo(15); }},
-        {"MS-OFFICE Path", [] { return GetMsOfficePath(); }},
+        {"MS-OFFICE Path", [] { return GetMsOfficePath(); }, true},
         {"RDP Port",
          [] {
              const std::string port = I_GetSysInfo(11);
@@ -123,7 +126,21 @@ const std::vector<GeneralRowSource>& GeneralRowSources()
 
 void CollectGeneralInfo(const RowSink& add)
 {
-    for (const GeneralRowSource& source : GeneralRowSources()) add(ListRow{source.caption, source.text(), "", ""});
+    // The probes mostly wait (on WMI, the network, the registry) and do not depend on
+    // one another: they run on a few threads, each in its own COM apartment, while the
+    // rows are added here in their order as soon as each one and those before it are
+    // known. A probe that may show a box runs here, at its turn.
+    const std::vector<GeneralRowSource>& sources = GeneralRowSources();
+    std::vector<std::string> texts(sources.size());
+    ParallelInOrder<ComApartment>(
+        sources.size(), WorkThreads(),
+        [&](std::size_t i) {
+            if (!sources[i].mayShowBox) texts[i] = sources[i].text();
+        },
+        [&](std::size_t i) {
+            if (sources[i].mayShowBox) texts[i] = sources[i].text();
+            add(ListRow{sources[i].caption, std::move(texts[i]), "", ""});
+        });
 }
 
 ListRows CollectGeneralInfo() { return CollectRows([](const RowSink& add) { CollectGeneralInfo(add); }); }

@@ -12,6 +12,8 @@
 struct GeneralRowSource {
     const char* caption;
     std::function<std::string()> text;
+    // It may show a message box, which only the calling (window's) thread may do.
+    bool mayShowBox = false;
 };
 
 // The seventeen rows in page order.

@@ -7,9 +7,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ziplibs/CngAes.h"
@@ -64,6 +71,8 @@ private:
     // What extraction would refuse about the entry's name, for the test to report; empty: nothing.
     std::string nameProblem(const zipfmt::ArchiveEntry& entry, const std::string& shown) const;
     const zipfmt::AesProvider* aes() const { return aes_.ready() ? &aes_ : nullptr; }
+    bool reportResult(zipfmt::EntryResult result, const std::string& shown);
+    int testOnCores(const std::vector<const zipfmt::ArchiveEntry*>& chosen, unsigned threads);
     bool extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown);
     bool fail(int level, const std::string& text)
     {
@@ -214,11 +223,154 @@ bool TestJob::processEntry(const zipfmt::ArchiveEntry& entry)
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
         archive_, entry, dataOffset, password_, {},
         [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, aes());
+    return reportResult(result, shown);
+}
+
+bool TestJob::reportResult(zipfmt::EntryResult result, const std::string& shown)
+{
     if (result == zipfmt::EntryResult::Cancelled) return false;
     if (result != zipfmt::EntryResult::Ok)
         return fail(result == zipfmt::EntryResult::WrongPassword ? zipdll::kErrorPassword : zipdll::kErrorData,
                     "\"" + shown + "\": " + zipfmt::EntryResultText(result) + ".");
     return true;
+}
+
+// Testing on several threads, with the caller seeing what a single thread gives:
+// this thread walks the entries in order, asks for passwords, reports progress
+// and results; workers decode the entries ahead of it whose password already
+// passes their check. An entry that needs a question, or whose header cannot
+// be found, waits for its turn here, and nothing after it is started before.
+int TestJob::testOnCores(const std::vector<const zipfmt::ArchiveEntry*>& chosen, unsigned threads)
+{
+    struct Slot {
+        std::uint64_t dataOffset = 0;
+        std::string password;
+        std::atomic<std::uint64_t> progressed{0};
+        bool queued = false;
+        bool done = false;
+        bool handBack = false; // the worker could not take it: decoded here instead
+        zipfmt::EntryResult result = zipfmt::EntryResult::Ok;
+    };
+    std::vector<Slot> slots(chosen.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::size_t> queue;
+    std::atomic<bool> stop{false};
+
+    auto worker = [&] {
+        WinInputFile file;
+        const bool opened = file.open(archiveName_, FILE_SHARE_READ);
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop.load() || !queue.empty(); });
+                if (stop) return;
+                i = queue.front();
+                queue.pop_front();
+            }
+            Slot& slot = slots[i];
+            zipfmt::EntryResult result = zipfmt::EntryResult::Ok;
+            bool handBack = !opened;
+            if (opened) {
+                try {
+                    result = zipfmt::DecodeEntry(
+                        file, *chosen[i], slot.dataOffset, slot.password, {},
+                        [&](std::uint64_t bytes) {
+                            slot.progressed += bytes;
+                            return !stop.load();
+                        },
+                        aes());
+                } catch (const std::exception&) {
+                    handBack = true;
+                }
+            }
+            std::lock_guard lock(mutex);
+            slot.result = result;
+            slot.handBack = handBack;
+            slot.done = true;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    struct Join {
+        std::vector<std::thread>& threads;
+        std::atomic<bool>& stop;
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        ~Join()
+        {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            changed.notify_all();
+            for (std::thread& t : threads) t.join();
+        }
+    } join{workers, stop, mutex, changed};
+    for (unsigned t = 0; t < threads; ++t) workers.emplace_back(worker);
+
+    // Hands the workers the entries up to limit that need nothing from the caller.
+    const std::size_t window = 2 * threads;
+    std::size_t ahead = 0;
+    auto feed = [&](std::size_t limit) {
+        for (limit = std::min(limit, chosen.size()); ahead < limit; ++ahead) {
+            const zipfmt::ArchiveEntry& entry = *chosen[ahead];
+            Slot& slot = slots[ahead];
+            std::string why;
+            if (!zipfmt::LocateEntryData(archive_, dir_, entry, slot.dataOffset, why)) continue;
+            // A name the test refuses is reported in its turn, without decoding.
+            const std::string shown = EntryNameToAnsi(entry.name, entry.header.flags, entry.header.versionMadeBy);
+            if (!nameProblem(entry, shown).empty()) continue;
+            if (entry.encrypted() && !entry.isFolder() &&
+                (password_.empty() || !zipfmt::PasswordPassesCheck(archive_, entry, slot.dataOffset, password_, aes())))
+                return;
+            slot.password = password_;
+            slot.queued = true;
+            std::lock_guard lock(mutex);
+            queue.push_back(ahead);
+            changed.notify_all();
+        }
+    };
+
+    int good = 0;
+    feed(window);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const zipfmt::ArchiveEntry& entry = *chosen[i];
+        Slot& slot = slots[i];
+        bool ok;
+        if (!slot.queued) {
+            ok = processEntry(entry);
+        } else {
+            const std::string shown = EntryNameToAnsi(entry.name, entry.header.flags, entry.header.versionMadeBy);
+            if (!channel_.send(zipdll::kFileBegin, channel_.units(entry.header.compressedSize), shown)) break;
+            std::uint64_t reported = 0;
+            bool cancelled = false;
+            for (bool done = false; !done;) {
+                {
+                    std::unique_lock lock(mutex);
+                    done = changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return slot.done; });
+                }
+                // The progress so far, which is also where the caller can stop.
+                const std::uint64_t now = slot.progressed;
+                if (now > reported && cmd_.progress && !channel_.progress(now - reported)) cancelled = true;
+                reported = now;
+                if (cancelled) break;
+            }
+            if (cancelled) break;
+            if (slot.handBack) {
+                slot.result = zipfmt::DecodeEntry(
+                    archive_, entry, slot.dataOffset, slot.password, {},
+                    [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, aes());
+            }
+            ok = reportResult(slot.result, shown);
+        }
+        if (ok) ++good;
+        if (channel_.cancelled()) break;
+        ahead = std::max(ahead, i + 1);
+        feed(i + 1 + window);
+    }
+    return good;
 }
 
 int TestJob::run()
@@ -246,9 +398,14 @@ int TestJob::run()
         }
     channel_.beginBatch(total, static_cast<int>(chosen.size()));
     int good = 0;
-    for (const zipfmt::ArchiveEntry* e : chosen) {
-        if (processEntry(*e)) ++good;
-        if (channel_.cancelled()) break;
+    const unsigned threads = cmd_.testOnly && chosen.size() > 1 ? UsableCores() : 1;
+    if (threads > 1) {
+        good = testOnCores(chosen, threads);
+    } else {
+        for (const zipfmt::ArchiveEntry* e : chosen) {
+            if (processEntry(*e)) ++good;
+            if (channel_.cancelled()) break;
+        }
     }
     channel_.send(zipdll::kEndBatch, good);
     if (channel_.cancelled() || channel_.errors() > 0) return 0;

@@ -50,6 +50,15 @@ bool WinInputFile::opened()
     return true;
 }
 
+unsigned UsableCores()
+{
+    DWORD_PTR process = 0, system = 0;
+    unsigned count = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        for (; process != 0; process &= process - 1) ++count;
+    return count < 1 ? 1 : (count > 4 ? 4 : count);
+}
+
 std::size_t WinInputFile::readAt(std::uint64_t offset, void* buffer, std::size_t n)
 {
     std::size_t done = 0;

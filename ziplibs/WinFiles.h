@@ -15,6 +15,10 @@ namespace ziplib {
 
 std::string SystemErrorText(DWORD code);
 
+// The processors this process may run on (its affinity), 1 to 4: how many
+// threads the libraries work with. Few, because a 32-bit process has little memory.
+unsigned UsableCores();
+
 class WinInputFile : public zipfmt::InputFile {
 public:
     WinInputFile() = default;

@@ -2,8 +2,9 @@
 //
 // The new archive is written to a temporary file beside the old one and takes
 // its place only when complete, so an error or a cancel leaves the archive as it
-// was. Small files are compressed by worker threads while the calling thread
-// writes and answers the callback; large ones are streamed by the calling thread.
+// was. Small files are compressed whole by worker threads while the calling
+// thread writes and answers the callback; larger ones are read by the calling
+// thread and deflated in blocks on every core (format/BlockDeflate.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -31,7 +32,8 @@ using namespace ziplib;
 
 namespace {
 
-constexpr std::uint64_t kParallelLimit = 32ull << 20; // larger files are streamed, not held in memory
+// Larger files are deflated in blocks as they are written, not held in memory whole.
+constexpr std::uint64_t kParallelLimit = 2 * zipfmt::kDeflateBlockSize;
 
 struct SourceFile {
     std::string path;       // full path (ANSI, for messages)
@@ -382,7 +384,11 @@ int ArchiveUpdate::write()
     std::atomic<bool> stop{false};
     std::size_t nextJob = 0, written = 0;
     // Few workers and a short window: compressed files wait in memory, and a 32-bit process has little of it.
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned cores = UsableCores();
+    std::unique_ptr<zipfmt::BlockDeflater> blocks;
+    if (cores > 1 && base.level > 0 &&
+        std::any_of(jobs.begin(), jobs.end(), [](const SourceFile& s) { return !s.folder && s.size > kParallelLimit; }))
+        blocks = std::make_unique<zipfmt::BlockDeflater>(cores);
     const std::size_t window = cores + 2;
     auto small = [&](std::size_t i) { return !jobs[i].folder && jobs[i].size <= kParallelLimit; };
     auto worker = [&] {
@@ -479,7 +485,8 @@ int ArchiveUpdate::write()
             WinInputFile in;
             if (!in.open(s.widePath)) return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError())), 0;
             const zipfmt::EncodeStatus status = writer.addFile(
-                entry, in, options[i], [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, why);
+                entry, in, options[i], [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, why,
+                blocks.get());
             if (status == zipfmt::EncodeStatus::Cancelled) return 0;
             if (status != zipfmt::EncodeStatus::Ok)
                 return error(status == zipfmt::EncodeStatus::WriteError ? zipdll::kErrorOutput : zipdll::kErrorInput,

@@ -1,8 +1,9 @@
 // Writes archives with ZipDll.dll for the outside readers (Info-ZIP unzip,
 // 7-Zip, Python's zipfile) to check: {stored, deflated} x {no password,
-// password, AES-256} x {0 B, 1 B, 1 MiB}, folder trees, and names in the OEM
-// code page and in UTF-8. Each is tested with UnzDll.dll first. The list of
-// what each archive holds goes to manifest.txt.
+// password, AES-256} x {0 B, 1 B, 1 MiB}, folder trees, names in the OEM code
+// page and in UTF-8, and files large enough to be deflated in blocks on
+// several threads (alone, many small, a mix). Each is tested with UnzDll.dll
+// first. The list of what each archive holds goes to manifest.txt.
 #include <windows.h>
 
 #include <cstdio>
@@ -68,6 +69,32 @@ int main()
         {"Rechnung 5\x80.txt", "a name the OEM code page cannot write goes in UTF-8"},
     };
     for (const auto& s : sources) ziptest::WriteFile(ours + "\\src\\" + s.name, s.data);
+    // Large files cross many blocks; text after noise shows that each block is primed with what precedes it.
+    const std::string big = ziptest::TextData(3 << 20, 11) + ziptest::NoiseData(1 << 20, 12) + ziptest::TextData(3 << 20, 13);
+    ziptest::WriteFile(ours + "\\src\\big.txt", big);
+    CreateDirectoryA((ours + "\\src\\many").c_str(), nullptr);
+    CreateDirectoryA((ours + "\\src\\mix").c_str(), nullptr);
+    std::vector<std::pair<std::string, std::string>> many, mix;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "file" + std::to_string(100 + i) + ".txt";
+        ziptest::WriteFile(ours + "\\src\\many\\" + name, ziptest::TextData(static_cast<std::size_t>(i) * 2500 + 1, i));
+        many.emplace_back("many/" + name, "src/many/" + name);
+    }
+    const struct {
+        const char* name;
+        std::string data;
+    } mixed[] = {
+        {"a-small.txt", ziptest::TextData(5000, 21)},
+        {"b-large.txt", ziptest::TextData((5 << 20) + 77, 22)},
+        {"c-small.bin", ziptest::NoiseData(3000, 23)},
+        {"d-noise.bin", ziptest::NoiseData(3 << 20, 24)},
+        {"e-medium.txt", ziptest::TextData(1 << 20, 25)},
+        {"f-large.txt", ziptest::TextData(3 << 20, 26)},
+    };
+    for (const auto& m : mixed) {
+        ziptest::WriteFile(ours + "\\src\\mix\\" + m.name, m.data);
+        mix.emplace_back(std::string("mix/") + m.name, std::string("src/mix/") + m.name);
+    }
 
     std::ofstream manifest(ours + "\\manifest.txt", std::ios::binary);
     int failures = 0, made = 0;
@@ -95,6 +122,7 @@ int main()
         add.recordCheck = zipdll::kRecordCheck;
         g_errors = 0;
         const int added = zipExec(&add);
+        ++made;
 
         zipdll::TestCommand test{};
         test.version = zipdll::kInterfaceVersion;
@@ -145,6 +173,13 @@ int main()
         make(aes ? "utf8-name-aes.zip" : "utf8-name.zip", 6, aes ? "Euro pass" : "", ours + "\\src\\Rechnung 5\x80.txt",
              false, {{"Rechnung 5\x80.txt", "src/Rechnung 5\x80.txt"}},
              aes ? zipdll::kEncryptAes256 : zipdll::kEncryptTraditional);
+    for (const std::string password : {"", "Blocks 9"})
+        make(std::string("blocks-large-") + (password.empty() ? "plain" : "password") + ".zip", password.empty() ? 1 : 6,
+             password, ours + "\\src\\big.txt", false, {{"big.txt", "src/big.txt"}});
+    many.insert(many.begin(), {"many/", ""});
+    make("blocks-many.zip", 6, "many small", ours + "\\src\\many", true, many);
+    mix.insert(mix.begin(), {"mix/", ""});
+    make("blocks-mix.zip", 6, "mixed", ours + "\\src\\mix", true, mix);
     FreeLibrary(zipDll);
     FreeLibrary(unzDll);
     std::printf("%d passed, %d failed\n", made - failures, failures);

@@ -228,6 +228,55 @@ TEST_F(ZipLibraries, DamagedArchivesFailTheTest)
     EXPECT_EQ(ziptest::ReadFile(lyingName), lying);
 }
 
+// The test runs on every core the process may use; what it reports must not
+// depend on that: the same entries fail, with the same messages, in order.
+TEST_F(ZipLibraries, TestOnEveryCoreReportsAsOneThread)
+{
+    for (int i = 0; i < 12; ++i)
+        ziptest::WriteFile(dir_ + "\\f" + std::to_string(10 + i) + ".txt", ziptest::TextData(30000 + i * 7000, i));
+    TZip zip;
+    zip.SetZipFileName(archive_);
+    zip.SetZipPassword("cores");
+    zip.FileSpecs = {dir_ + "\\f*.txt"};
+    ASSERT_EQ(zip.AddFiles(), 12);
+
+    // One byte flipped in the middle of the data of three entries.
+    std::string bytes = ziptest::ReadFile(archive_);
+    const zipfmt::Bytes raw(bytes.begin(), bytes.end());
+    zipfmt::MemoryInput in(raw);
+    zipfmt::ArchiveDirectory dir;
+    std::string why;
+    ASSERT_TRUE(zipfmt::ReadArchiveDirectory(in, dir, why)) << why;
+    ASSERT_EQ(dir.entries.size(), 12u);
+    for (const std::size_t damaged : {3u, 4u, 9u}) {
+        std::uint64_t offset = 0;
+        ASSERT_TRUE(zipfmt::LocateEntryData(in, dir, dir.entries[damaged], offset, why)) << why;
+        bytes[static_cast<std::size_t>(offset + dir.entries[damaged].header.compressedSize / 2)] ^= 0x10;
+    }
+    const std::string damagedName = dir_ + "\\damaged.zip";
+    ziptest::WriteFile(damagedName, bytes);
+
+    DWORD_PTR all = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &all, &system));
+    auto testWith = [&](DWORD_PTR mask) {
+        EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), mask));
+        TZip tester;
+        tester.SetZipFileName(damagedName);
+        const int good = test(tester, "cores");
+        return std::make_pair(good, tester.Messages());
+    };
+    const auto onEveryCore = testWith(all);
+    const auto onOneCore = testWith(all & (~all + 1));
+    SetProcessAffinityMask(GetCurrentProcess(), all);
+    EXPECT_EQ(onOneCore.first, 0) << "the libraries report failure when an entry fails";
+    EXPECT_EQ(onEveryCore, onOneCore);
+    int failed = 0;
+    for (const std::string& m : onEveryCore.second) failed += m.find("f13.txt") != std::string::npos ||
+                                                               m.find("f14.txt") != std::string::npos ||
+                                                               m.find("f19.txt") != std::string::npos;
+    EXPECT_EQ(failed, 3) << testing::PrintToString(onEveryCore.second);
+}
+
 TEST_F(ZipLibraries, ArchivesOfOtherProgramsPassTheTest)
 {
     const std::string outside = ziptest::ExeDir() + "\\..\\zip_interop\\outside";

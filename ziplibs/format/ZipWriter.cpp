@@ -1,7 +1,5 @@
 #include "ziplibs/format/ZipWriter.h"
 
-#include <zlib.h>
-
 #include "ziplibs/format/ZipCrypto.h"
 
 namespace zipfmt {
@@ -9,6 +7,7 @@ namespace zipfmt {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::uint64_t kIncompressibleProbe = 2u << 20;
 
 class Encoder {
 public:
@@ -92,7 +91,7 @@ EncodeStatus storePass(InputFile& in, Encoder& encoder, std::uint64_t size, std:
 } // namespace
 
 EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::uint16_t dosTime, OutputFile& out,
-                             const ProgressFn& progress, EncodedInfo& info)
+                             const ProgressFn& progress, EncodedInfo& info, BlockDeflater* blocks)
 {
     info = EncodedInfo{};
     const std::uint64_t size = in.size();
@@ -106,51 +105,60 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
 
     bool deflated = false;
     if (options.level > 0 && size > 0) {
-        z_stream z{};
-        if (deflateInit2(&z, options.level, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-            return EncodeStatus::WriteError;
-        // The common level 6 searches a little longer than zlib's own 6, so that its
-        // archives are no larger than those of other ZIP programs at that level.
-        if (options.level == 6) deflateTune(&z, 16, 32, 258, 512);
-        struct DeflateEnd {
-            z_stream* z;
-            ~DeflateEnd() { deflateEnd(z); }
-        } guard{&z};
-        Bytes input(kChunk), output(kChunk);
         const std::uint64_t headerBytes = encoder.written();
-        bool shrinks = true;
-        for (std::uint64_t offset = 0; offset < size && shrinks;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, input.size()));
-            if (!in.readExact(offset, input.data(), want)) return EncodeStatus::ReadError;
-            offset += want;
-            info.crc = Crc32(info.crc, input.data(), want);
-            z.next_in = input.data();
-            z.avail_in = static_cast<uInt>(want);
-            const int flush = offset == size ? Z_FINISH : Z_NO_FLUSH;
-            int rc;
-            do {
-                z.next_out = output.data();
-                z.avail_out = static_cast<uInt>(output.size());
-                rc = deflate(&z, flush);
-                if (rc == Z_STREAM_ERROR) return EncodeStatus::WriteError;
-                const std::size_t got = output.size() - z.avail_out;
-                if (got > 0 && !encoder.put(output.data(), got)) return EncodeStatus::WriteError;
-            } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        bool shrinks = true, writeFailed = false;
+        const DeflateSink sink = [&](unsigned char* data, std::size_t n) {
+            if (!encoder.put(data, n)) {
+                writeFailed = true;
+                return false;
+            }
             // Already as large as the whole file: it cannot end smaller.
-            if (encoder.written() - headerBytes >= size) shrinks = false;
-            if (progress && !progress(want)) return EncodeStatus::Cancelled;
+            shrinks = encoder.written() - headerBytes < size;
+            return shrinks;
+        };
+        // Data whose first megabytes do not shrink at all (already compressed) is stored
+        // without deflating the rest. Only blocks end with all their output written,
+        // so only in blocks is that measured exactly.
+        const bool inBlocks = blocks && size > blocks->blockSize();
+        std::uint64_t consumed = 0;
+        bool givenUp = false;
+        const ProgressFn probe = [&](std::uint64_t n) {
+            if (progress && !progress(n)) return false;
+            consumed += n;
+            if (inBlocks && consumed >= kIncompressibleProbe && encoder.written() - headerBytes >= consumed) {
+                givenUp = true;
+                shrinks = false;
+                return false;
+            }
+            return true;
+        };
+        std::uint64_t bytesRead = 0;
+        const BlockStatus status =
+            inBlocks ? blocks->deflate(in, size, options.level, sink, probe, info.crc, bytesRead)
+                : BlockDeflater::deflateHere(in, size, options.level, sink, probe, info.crc, bytesRead);
+        switch (status) {
+        case BlockStatus::ReadError: return EncodeStatus::ReadError;
+        case BlockStatus::Cancelled:
+            if (!givenUp) return EncodeStatus::Cancelled;
+            break;
+        case BlockStatus::DeflateError: return EncodeStatus::WriteError;
+        case BlockStatus::SinkStopped:
+            if (writeFailed) return EncodeStatus::WriteError;
+            break;
+        case BlockStatus::Ok: break;
         }
-        deflated = shrinks && encoder.written() - headerBytes < size;
+        deflated = shrinks;
         if (!deflated) {
             // Read again for the stored form, which must give the same bytes.
             const std::uint32_t firstCrc = info.crc;
-            const bool complete = z.total_in == size;
+            const bool complete = bytesRead == size;
             if (!out.seek(start) || !encoder.begin()) return EncodeStatus::WriteError;
             std::uint32_t crc = 0;
             if (EncodeStatus s = storePass(in, encoder, size, crc); s != EncodeStatus::Ok) return s;
             if (complete && crc != firstCrc) return EncodeStatus::Changed;
             info.crc = crc;
             if (!out.truncateHere()) return EncodeStatus::WriteError;
+            if (givenUp && progress && !progress(size - consumed)) return EncodeStatus::Cancelled;
         }
     } else {
         if (EncodeStatus s = storePass(in, encoder, size, info.crc); s != EncodeStatus::Ok) return s;
@@ -326,7 +334,7 @@ bool ArchiveWriter::addFolder(const NewEntry& entry, std::string& error)
 }
 
 EncodeStatus ArchiveWriter::addFile(const NewEntry& entry, InputFile& in, const EncodeOptions& options,
-                                    const ProgressFn& progress, std::string& error)
+                                    const ProgressFn& progress, std::string& error, BlockDeflater* blocks)
 {
     if (!beginEntry(error)) return EncodeStatus::TooLarge;
     const std::uint64_t localOffset = out_.position();
@@ -336,7 +344,7 @@ EncodeStatus ArchiveWriter::addFile(const NewEntry& entry, InputFile& in, const 
     info.method = options.level > 0 ? kMethodDeflated : kMethodStored;
     // The sizes are known only afterwards: the header is written again then.
     if (!writeLocal(localFor(entry, info), entry.name, extraFor(info), error)) return EncodeStatus::WriteError;
-    const EncodeStatus status = EncodeEntryData(in, options, entry.time.time, out_, progress, info);
+    const EncodeStatus status = EncodeEntryData(in, options, entry.time.time, out_, progress, info, blocks);
     if (status != EncodeStatus::Ok) {
         if (status == EncodeStatus::WriteError) error = out_.lastError();
         else if (status == EncodeStatus::ReadError) error = in.lastError();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ziplibs/format/BlockDeflate.h"
 #include "ziplibs/format/ByteIo.h"
 #include "ziplibs/format/ZipAes.h"
 #include "ziplibs/format/ZipReader.h"
@@ -55,9 +56,12 @@ constexpr std::uint64_t kMaxEntrySize = kMaxSize32 - kMaxAesOverhead;
 
 // Writes the entry's data (with its encryption header) at out's position:
 // deflated, or stored when deflating does not make it smaller. dosTime goes into
-// the password check byte. progress gets the bytes read; false cancels.
+// the password check byte. progress gets the bytes read; false cancels. With
+// blocks, an input of more than one block is deflated in blocks on its threads
+// (the bytes do not depend on how many), and one whose first megabytes do not
+// shrink is stored without deflating the rest.
 EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::uint16_t dosTime, OutputFile& out,
-                             const ProgressFn& progress, EncodedInfo& info);
+                             const ProgressFn& progress, EncodedInfo& info, BlockDeflater* blocks = nullptr);
 
 struct NewEntry {
     std::string name; // with "/" separators, "/" at the end for a folder
@@ -74,9 +78,9 @@ public:
     bool copyEntry(InputFile& from, const ArchiveDirectory& dir, const ArchiveEntry& entry, std::string& error);
     // A folder entry: no data.
     bool addFolder(const NewEntry& entry, std::string& error);
-    // A file entry, its data encoded from in.
+    // A file entry, its data encoded from in (large files on the threads of blocks, when given).
     EncodeStatus addFile(const NewEntry& entry, InputFile& in, const EncodeOptions& options,
-                         const ProgressFn& progress, std::string& error);
+                         const ProgressFn& progress, std::string& error, BlockDeflater* blocks = nullptr);
     // A file entry whose data was encoded beforehand (into memory, by another thread).
     bool addEncoded(const NewEntry& entry, const EncodedInfo& info, const Bytes& data, std::string& error);
     // The central directory and the end record; the file ends there.
