@@ -80,6 +80,29 @@ void MoveToSuggestedRect(HWND window, LPARAM suggested)
 
 namespace {
 
+constexpr char kLayoutDpiProperty[] = "WinInfo.LayoutDpi";
+
+} // namespace
+
+void SetLayoutDpi(HWND window, UINT dpi)
+{
+    SetPropA(window, kLayoutDpiProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
+}
+
+bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY) RemovePropA(window, kLayoutDpiProperty);
+    if (message != WM_DPICHANGED) return false;
+    const UINT from = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropA(window, kLayoutDpiProperty)));
+    const UINT to = LOWORD(wParam);
+    MoveToSuggestedRect(window, lParam);
+    ScaleChildWindows(window, from ? from : SystemDpi(), to);
+    SetLayoutDpi(window, to);
+    return true;
+}
+
+namespace {
+
 struct ChildScaling {
     UINT from;
     UINT to;
