@@ -11,7 +11,6 @@ Function user32Function(const char* name)
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 } // namespace
@@ -50,14 +49,6 @@ UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi)
     const int size = ScaleForDpi(size96, dpi);
     return UniqueIcon(static_cast<HICON>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId), IMAGE_ICON, size, size, 0)));
-}
-
-int SystemMetricForDpi(int index, UINT dpi)
-{
-    static const auto forDpi = user32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
-    if (forDpi) return forDpi(index, dpi);
-    // Without it the metrics are those of the system DPI.
-    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }
 
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi)

@@ -27,9 +27,6 @@ UniqueFont FontForDpi(const char* face, int points, UINT dpi, int weight = FW_NO
 // to Dpi: the resource's own image of that size when it has one.
 UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi);
 
-// A system metric (SM_CXVSCROLL, ...) at Dpi.
-int SystemMetricForDpi(int index, UINT dpi);
-
 // The window size for a client area of Client at Dpi with the given styles.
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 
