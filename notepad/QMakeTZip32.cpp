@@ -72,13 +72,23 @@ private:
 
 } // namespace
 
+namespace {
+
+LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (FollowDpiChange(window, message, wParam, lParam)) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
 TfMakeTZip* CurrentMakeTZip() { return g_current; }
 
 TfMakeTZip::TfMakeTZip()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    RegisterWindowClass(kFormClass, DefWindowProcA);
+    RegisterWindowClass(kFormClass, formProc);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     // A 96-DPI layout scaled to the DPI of the main window's screen.
@@ -94,6 +104,7 @@ TfMakeTZip::TfMakeTZip()
                                   (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                                   (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, ApplicationWindow(),
                                   nullptr, GetModuleHandleA(nullptr), nullptr));
+    SetLayoutDpi(handle(), dpi);
     HFONT font = statusFont_.get();
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     eZipTo = CreateWindowExA(0, "STATIC", "ZIPTo...", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,

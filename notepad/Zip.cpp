@@ -152,6 +152,7 @@ LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         SendMessageA(window, WM_COMMAND, kCancelId, 0);
         return 0;
     }
+    if (FollowDpiChange(window, message, wParam, lParam)) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -588,6 +589,7 @@ void TZip::showProgressWindow()
                             WS_POPUP | WS_CAPTION, at.x, at.y, width, height, owner, nullptr, GetModuleHandleA(nullptr),
                             nullptr));
         SetWindowLongPtrA(progressWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetLayoutDpi(progressWindow_.get(), dpi);
         HWND window = progressWindow_.get();
         RECT client{};
         GetClientRect(window, &client);

@@ -11,7 +11,6 @@ Function user32Function(const char* name)
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 
 } // namespace
@@ -52,14 +51,6 @@ UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi)
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId), IMAGE_ICON, size, size, 0)));
 }
 
-int SystemMetricForDpi(int index, UINT dpi)
-{
-    static const auto forDpi = user32Function<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
-    if (forDpi) return forDpi(index, dpi);
-    // Without it the metrics are those of the system DPI.
-    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
-}
-
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi)
 {
     static const auto adjustForDpi = user32Function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
@@ -76,6 +67,29 @@ void MoveToSuggestedRect(HWND window, LPARAM suggested)
     const RECT& rect = *reinterpret_cast<const RECT*>(suggested);
     SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+constexpr char kLayoutDpiProperty[] = "WinInfo.LayoutDpi";
+
+} // namespace
+
+void SetLayoutDpi(HWND window, UINT dpi)
+{
+    SetPropA(window, kLayoutDpiProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
+}
+
+bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY) RemovePropA(window, kLayoutDpiProperty);
+    if (message != WM_DPICHANGED) return false;
+    const UINT from = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropA(window, kLayoutDpiProperty)));
+    const UINT to = LOWORD(wParam);
+    MoveToSuggestedRect(window, lParam);
+    ScaleChildWindows(window, from ? from : SystemDpi(), to);
+    SetLayoutDpi(window, to);
+    return true;
 }
 
 namespace {

@@ -27,9 +27,6 @@ UniqueFont FontForDpi(const char* face, int points, UINT dpi, int weight = FW_NO
 // to Dpi: the resource's own image of that size when it has one.
 UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi);
 
-// A system metric (SM_CXVSCROLL, ...) at Dpi.
-int SystemMetricForDpi(int index, UINT dpi);
-
 // The window size for a client area of Client at Dpi with the given styles.
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 
@@ -38,6 +35,14 @@ void MoveToSuggestedRect(HWND window, LPARAM suggested);
 
 // Gives every descendant of Parent that uses the font From the font To.
 void ReplaceChildFonts(HWND parent, HFONT from, HFONT to);
+
+// For a window whose layout is not kept otherwise: SetLayoutDpi remembers the
+// DPI it was laid out for; its window procedure passes every message to
+// FollowDpiChange first, which on WM_DPICHANGED takes the suggested rectangle
+// and scales the children from that DPI (their fonts stay as they are) and
+// answers true, and forgets the DPI when the window goes.
+void SetLayoutDpi(HWND window, UINT dpi);
+bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Moves and sizes every child of Parent from one DPI to another; each child's
 // own children go with it. For windows whose layout is not kept otherwise.

@@ -11,6 +11,7 @@
 #include "app/pages/AutoRunPage.h"
 #include "app/pages/GeneralPage.h"
 #include "notepad/NotepadIds.h"
+#include "notepad/QMakeTZip32.h"
 #include "notepad/Qnotepad.h"
 #include "platform/Dpi.h"
 
@@ -126,6 +127,21 @@ TEST(Dpi, TheAboutBoxAndTheNotepadFollowTheirScreen)
         EXPECT_EQ(fontHeight(GetDlgItem(GetDlgItem(notepad.handle(), np::TopPanel), np::Button1)), -16);
         EXPECT_EQ(fontHeight(notepad.editor().handle()), -16) << "Courier New 8 points";
     }
+}
+
+TEST(Dpi, TheZipProgressWindowScalesItsControls)
+{
+    TfMakeTZip form;
+    EXPECT_EQ(clientSize(form.handle()).cx, 401);
+    const RECT atStart = boundsInParent(form.eZipTo);
+    EXPECT_EQ(atStart.left, 12);
+    moveToScreenOf(form.handle(), 96, 144);
+    EXPECT_NEAR(clientSize(form.handle()).cx, 602, 1);
+    const RECT label = boundsInParent(form.eZipTo);
+    EXPECT_EQ(label.left, 18);
+    EXPECT_NEAR(label.right - label.left, 566, 1);
+    const RECT bar = boundsInParent(form.ProgressBar1);
+    EXPECT_EQ(bar.top, 48) << "on the panel, from 32";
 }
 
 } // namespace
