@@ -45,6 +45,7 @@ int main(int argc, char** argv)
     gui::Soak soak(program, soakFolder / "soak-report.txt", listener);
     std::printf("round   RssAnon kB   idle peer kB   slowest answer so far\n");
     std::printf("%5d   %10lld   %12lld\n", 0, memory.rssAnonKb(), idleMemory.rssAnonKb());
+    std::fflush(stdout);
     long long atWarmUp = 0, idleAtWarmUp = 0, last = 0, idleLast = 0;
     const DWORD started = GetTickCount();
     for (int round = 1; round <= rounds; ++round) {

@@ -14,6 +14,7 @@ rounds=${1:-200}
 bench_in_x_server soak "${2:-i686}" "$0" "$@"
 echo "Soak of the $target build under $loader, $rounds rounds:"
 status=0
-"$loader" "$bin/bench_soak.exe" "$rounds" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /' || status=$?
+# Line by line as the rounds go (the programs it starts keep the pipe open until they end).
+"$loader" "$bin/bench_soak.exe" "$rounds" </dev/null 2>/dev/null | stdbuf -oL tr -d '\r' | sed -u 's/^/  /' || status=$?
 "$wineserver" -k 2>/dev/null || true
 exit "$status"

@@ -1,5 +1,5 @@
 // Forty rounds of everyday use of the real window (bench/soak.sh runs two
-// hundred): the memory the program holds stays level after the first twenty.
+// hundred): the memory the program holds stays level after the first ten.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,10 +36,12 @@ TEST(SoakGui, FortyRoundsOfEverydayUseKeepTheMemoryLevel)
         }
     }
     std::printf("slowest answer between steps: %lu ms\n", soak.slowestAnswerMs());
-    const long long growth = kb.back() - kb[1];
-    EXPECT_LT(growth, gui::kSoakGrowthBudgetKb * (kRounds - gui::kSoakWarmUpRounds) /
-                          (gui::kSoakRounds - gui::kSoakWarmUpRounds))
-        << "kB gained from round 20 to round 40";
+    // The heap grows in steps of up to a quarter megabyte (bench/soak.sh shows
+    // them over 200 rounds): the budget of the long soak, scaled to the thirty
+    // rounds after the first ten, leaves room for one such step.
+    const long long growth = kb.back() - kb.front();
+    EXPECT_LT(growth, gui::kSoakGrowthBudgetKb * (kRounds - 10) / (gui::kSoakRounds - gui::kSoakWarmUpRounds))
+        << "kB gained from round 10 to round 40";
     EXPECT_EQ(program.close(), 0);
 }
 
