@@ -366,7 +366,7 @@ TEST_F(NotepadGui, AFileThatDidNotLoadIsNeverTheTargetOfASave)
     }
 }
 
-// The archive of the notepad's file, checked by Info-ZIP's unzip, 7-Zip and Python's zipfile.
+// The archive of the notepad's file: AES-256, checked by 7-Zip; Python's zipfile reads its directory.
 TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
 {
     const std::string path = folder_ / "REPORT.TXT";
@@ -408,19 +408,18 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
     EXPECT_EQ(program.close(), 0);
     ASSERT_TRUE(FileExists(zip));
 
+    // AES-256 entries: 7-Zip decrypts them; Python's zipfile reads the directory only.
     const std::string archive = unixPath(zip);
-    std::string out = runLinux("unzip -t -P 'Pass word 1' '" + archive + "'", folder_);
-    EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
-    EXPECT_NE(out.find("status 0"), std::string::npos) << out;
-    out = runLinux("unzip -t -P wrong '" + archive + "'", folder_);
-    EXPECT_EQ(out.find("status 0"), std::string::npos) << "encrypted: a wrong password fails\n" << out;
-    out = runLinux("7z t '-pPass word 1' '" + archive + "'", folder_);
+    std::string out = runLinux("7z t '-pPass word 1' '" + archive + "'", folder_);
     EXPECT_NE(out.find("Everything is Ok"), std::string::npos) << out;
-    out = runLinux("python3 -c \\\"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); i = z.infolist(); "
-                   "print(len(i), i[0].filename, i[0].flag_bits & 1, z.read(i[0], b'Pass word 1') == open(sys.argv[2], "
-                   "'rb').read())\\\" '" + archive + "' '" + unixPath(path) + "'",
+    out = runLinux("7z t -pwrong '" + archive + "'", folder_);
+    EXPECT_EQ(out.find("Everything is Ok"), std::string::npos) << "encrypted: a wrong password fails\n" << out;
+    out = runLinux("7z e -so '-pPass word 1' '" + archive + "' | cmp - '" + unixPath(path) + "' && echo same", folder_);
+    EXPECT_NE(out.find("same"), std::string::npos) << out;
+    out = runLinux("python3 -c \\\"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist(); "
+                   "print(len(i), i[0].filename, i[0].flag_bits & 1, i[0].compress_type)\\\" '" + archive + "'",
                    folder_);
-    EXPECT_NE(out.find("1 REPORT.TXT 1 True"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 REPORT.TXT 1 99"), std::string::npos) << "one AES entry (method 99)\n" << out;
 }
 
 TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
