@@ -8,6 +8,7 @@
 #include "inventory/FileVersion.h"
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
+#include "platform/ModalLoop.h"
 #include "sysinfo/SystemProbes.h"
 #include "tools/MessageDlg.h"
 #include "tools/TextUtils.h"
@@ -30,21 +31,21 @@ constexpr char kLicence[] =
 
 } // namespace
 
-const std::vector<MenuEntry>& PopupMenuEntries()
+std::span<const MenuItem> PopupMenuEntries()
 {
-    static const std::vector<MenuEntry> entries = {
-        {DLLInformation1, "DLL Information..."},
-        {0, nullptr},
-        {ExploreWinUserAppData1, "Explore {Win UserAppData}"},
-        {ExploreWinCommonAppData1, "Explore {Win CommonAppData}"},
-        {0, nullptr},
-        {ExploreWindows1, "Explore {Windows}..."},
-        {ExploreWinSystem321, "Explore {Win System32}..."},
-        {ExploreStartUp1, "Explore {StartUp}"},
-        {0, nullptr},
-        {ExploreWindowsSoftwareDistributionDownload1, "Explore {Windows SoftwareDistribution Download}..."},
-        {ExploreWinTemp1, "Explore {Win Temp}..."},
-        {ExploreWinTemp2, "Explore {Win}\\Temp..."},
+    static constexpr MenuItem entries[] = {
+        {"DLL Information...", DLLInformation1},
+        kMenuSeparator,
+        {"Explore {Win UserAppData}", ExploreWinUserAppData1},
+        {"Explore {Win CommonAppData}", ExploreWinCommonAppData1},
+        kMenuSeparator,
+        {"Explore {Windows}...", ExploreWindows1},
+        {"Explore {Win System32}...", ExploreWinSystem321},
+        {"Explore {StartUp}", ExploreStartUp1},
+        kMenuSeparator,
+        {"Explore {Windows SoftwareDistribution Download}...", ExploreWindowsSoftwareDistributionDownload1},
+        {"Explore {Win Temp}...", ExploreWinTemp1},
+        {"Explore {Win}\\Temp...", ExploreWinTemp2},
     };
     return entries;
 }
@@ -111,9 +112,9 @@ std::string DllInformation()
 
 namespace {
 
-OwnedFont makeFont(const char* face, int points, UINT dpi, int weight, bool underline = false)
+UniqueFont makeFont(const char* face, int points, UINT dpi, int weight, bool underline = false)
 {
-    return OwnedFont(FontForDpi(face, points, dpi, weight, underline).release());
+    return FontForDpi(face, points, dpi, weight, underline);
 }
 
 bool isLink(int id) { return id == about::eWebAddress || id == about::eMailAddress; }
@@ -135,10 +136,11 @@ TfAboutBox::TfAboutBox()
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     const POINT at = CenteredOver(nullptr, width, height);
-    window_ = CreateWindowExA(exStyle, WININFO_ABOUT_CLASS, kCaption, style, at.x, at.y, width, height,
-                              ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) throw AppError("Unable to create the About box");
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // WM_NCCREATE hands the window to window_ at once, so it is owned from the start.
+    CreateWindowExA(exStyle, WININFO_ABOUT_CLASS, kCaption, style, at.x, at.y, width, height, ApplicationWindow(),
+                    nullptr, GetModuleHandleA(nullptr), this);
+    if (!handle()) throw AppError("Unable to create the About box");
+    SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
     // The white title one pixel right of and below the black one: a shadow.
     addControl("STATIC", "TITLE", SS_LEFT | SS_NOPREFIX, 12, 12, 360, 24, eApplicationTitleBG, titleFont_.get());
@@ -165,20 +167,8 @@ TfAboutBox::TfAboutBox()
     addControl("BUTTON", "Options", BS_PUSHBUTTON | WS_TABSTOP, 8, 364, 81, 25, bOption, font_.get());
     addControl("BUTTON", "Exit", BS_DEFPUSHBUTTON | WS_TABSTOP, kClientWidth - 89, 364, 81, 25, bExit, font_.get());
 
-    PopupMenu1.reset(CreatePopupMenu());
-    for (const MenuEntry& entry : PopupMenuEntries()) {
-        if (entry.id == 0) AppendMenuA(PopupMenu1.get(), MF_SEPARATOR, 0, nullptr);
-        else AppendMenuA(PopupMenu1.get(), MF_STRING, static_cast<UINT_PTR>(entry.id), entry.caption);
-    }
+    PopupMenu1 = MakePopupMenu(PopupMenuEntries());
     FormCreate();
-}
-
-TfAboutBox::~TfAboutBox()
-{
-    if (window_) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
 }
 
 HWND TfAboutBox::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
@@ -187,7 +177,7 @@ HWND TfAboutBox::addControl(const char* className, const char* text, DWORD style
     // Placed in the 96-DPI layout, scaled to the box's DPI.
     HWND child = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, ScaleForDpi(x, dpi_),
                                  ScaleForDpi(y, dpi_), ScaleForDpi(x + width, dpi_) - ScaleForDpi(x, dpi_),
-                                 ScaleForDpi(y + height, dpi_) - ScaleForDpi(y, dpi_), window_,
+                                 ScaleForDpi(y + height, dpi_) - ScaleForDpi(y, dpi_), handle(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     if (font) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
@@ -197,7 +187,7 @@ void TfAboutBox::FormCreate()
 {
     SetWindowTextA(control(about::eApplicationTitleBG), ApplicationTitle().c_str());
     SetWindowTextA(control(about::eApplicationTitleFG), ApplicationTitle().c_str());
-    icon_.reset(LoadIconForDpi(IDI_MAINICON, 48, dpi_).release());
+    icon_ = LoadIconForDpi(IDI_MAINICON, 48, dpi_);
     if (icon_) SendMessageA(control(about::AppIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
     SetWindowTextA(control(about::ExtraMsg), "");
 }
@@ -207,20 +197,20 @@ void TfAboutBox::applyDpi(UINT dpi)
     if (dpi == 0 || dpi == dpi_) return;
     const UINT previous = dpi_;
     dpi_ = dpi;
-    OwnedFont* fonts[] = {&font_, &boldFont_, &titleFont_, &linkFont_};
-    OwnedFont replacements[] = {makeFont("Arial", 8, dpi_, FW_NORMAL), makeFont("Arial", 8, dpi_, FW_BOLD),
+    UniqueFont* fonts[] = {&font_, &boldFont_, &titleFont_, &linkFont_};
+    UniqueFont replacements[] = {makeFont("Arial", 8, dpi_, FW_NORMAL), makeFont("Arial", 8, dpi_, FW_BOLD),
                                 makeFont("Arial", 12, dpi_, FW_BOLD), makeFont("Arial", 8, dpi_, FW_NORMAL, true)};
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(replacements[0].get()), FALSE);
+    SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(replacements[0].get()), FALSE);
     // The controls take the new fonts before the old ones go.
     for (size_t i = 0; i < std::size(fonts); ++i) {
-        ReplaceChildFonts(window_, fonts[i]->get(), replacements[i].get());
+        ReplaceChildFonts(handle(), fonts[i]->get(), replacements[i].get());
         *fonts[i] = std::move(replacements[i]);
     }
-    ScaleChildWindows(window_, previous, dpi_);
-    OwnedIcon icon(LoadIconForDpi(IDI_MAINICON, 48, dpi_).release());
+    ScaleChildWindows(handle(), previous, dpi_);
+    UniqueIcon icon = LoadIconForDpi(IDI_MAINICON, 48, dpi_);
     if (icon) SendMessageA(control(about::AppIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     icon_ = std::move(icon);
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TfAboutBox::SetExtraMessage(const std::string& text) { SetWindowTextA(control(about::ExtraMsg), text.c_str()); }
@@ -229,27 +219,14 @@ void TfAboutBox::SetCopyright(const std::string& text) { SetWindowTextA(control(
 
 void TfAboutBox::ShowModal()
 {
-    HWND owner = GetWindow(window_, GW_OWNER);
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    ShowWindow(window_, SW_SHOW);
+    HWND owner = GetWindow(handle(), GW_OWNER);
+    OwnerDisabled disabled(owner);
+    ShowWindow(handle(), SW_SHOW);
     SetFocus(control(about::bExit));
     done_ = false;
-    MSG msg;
-    while (!done_ && IsWindow(window_)) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0) break;
-        if (!IsDialogMessageA(window_, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
-    ShowWindow(window_, SW_HIDE);
+    RunModalLoop(handle(), [this] { return done_; });
+    disabled.restore();
+    ShowWindow(handle(), SW_HIDE);
     if (owner) SetActiveWindow(owner);
 }
 
@@ -261,7 +238,7 @@ void TfAboutBox::bOptionClick()
     RECT bounds{};
     GetWindowRect(button, &bounds);
     at.y += bounds.bottom - bounds.top;
-    TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr);
+    TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
 }
 
 void TfAboutBox::bExitClick() { done_ = true; }
@@ -270,9 +247,7 @@ void TfAboutBox::eWebAddressClick() { (void)I_ShellOpen(about::kWebAddress); }
 
 void TfAboutBox::eMailAddressClick()
 {
-    std::vector<char> caption(static_cast<size_t>(GetWindowTextLengthA(control(about::eMailAddress))) + 1, '\0');
-    GetWindowTextA(control(about::eMailAddress), caption.data(), static_cast<int>(caption.size()));
-    (void)I_ShellOpen(std::string("mailto:") + caption.data());
+    (void)I_ShellOpen("mailto:" + WindowText(control(about::eMailAddress)));
 }
 
 void TfAboutBox::DLLInformation1Click() { MessageDlg(DllInformation(), MsgType::Information, MsgButtons::Ok); }
@@ -337,19 +312,19 @@ LRESULT TfAboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE: bExitClick(); return 0;
     case WM_DPICHANGED:
-        MoveToSuggestedRect(window_, lParam);
+        MoveToSuggestedRect(handle(), lParam);
         applyDpi(LOWORD(wParam));
         return 0;
     default: break;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
 LRESULT CALLBACK TfAboutBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = FormOfWindow<TfAboutBox>(window, message, lParam);
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->window_ = window;
+    if (message == WM_NCCREATE) self->window_.reset(window);
     return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
 }
 

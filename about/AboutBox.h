@@ -5,10 +5,11 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <span>
 #include <string>
-#include <type_traits>
-#include <vector>
+
+#include "platform/Gui.h"
+#include "platform/UiHandles.h"
 
 #define WININFO_ABOUT_CLASS "TfAboutBox"
 
@@ -54,12 +55,8 @@ inline constexpr char kWebAddress[] = "https://www.lumora.example";
 inline constexpr char kMailAddress[] = "support@lumora.example";
 inline constexpr char kCopyright[] = "Copyright (c) 2001-2023 Lumora. All rights reserved.";
 
-struct MenuEntry {
-    int id; // 0: a separator
-    const char* caption;
-};
 // PopupMenu1's items in order.
-const std::vector<MenuEntry>& PopupMenuEntries();
+std::span<const MenuItem> PopupMenuEntries();
 
 struct ProgramCall {
     std::string program;
@@ -80,21 +77,6 @@ std::string DllInformationText(const std::string& systemFolder, const std::strin
 // The report for this machine and program.
 std::string DllInformation();
 
-// Owners of the box's menu, fonts, brushes and icon.
-struct GdiObjectDelete {
-    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
-};
-struct MenuDelete {
-    void operator()(HMENU menu) const { DestroyMenu(menu); }
-};
-struct IconDelete {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDelete>;
-using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDelete>;
-using OwnedMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDelete>;
-using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDelete>;
-
 class TfAboutBox {
 public:
     static constexpr int kClientWidth = 452;
@@ -103,9 +85,8 @@ public:
     TfAboutBox(); // runs FormCreate
     TfAboutBox(const TfAboutBox&) = delete;
     TfAboutBox& operator=(const TfAboutBox&) = delete;
-    ~TfAboutBox();
 
-    HWND handle() const { return window_; }
+    HWND handle() const { return window_.get(); }
     HMENU popupMenu() const { return PopupMenu1.get(); }
     void SetExtraMessage(const std::string& text);
     void SetCopyright(const std::string& text);
@@ -124,22 +105,23 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
                     int id, HFONT font, DWORD exStyle = 0);
-    HWND control(int id) const { return GetDlgItem(window_, id); }
+    HWND control(int id) const { return GetDlgItem(handle(), id); }
     // Fonts, icon and layout for a screen of Dpi (WM_DPICHANGED).
     void applyDpi(UINT dpi);
 
-    HWND window_ = nullptr;
     // The DPI the box is laid out for; its layout is given for 96 DPI.
     UINT dpi_;
-    OwnedMenu PopupMenu1;
-    OwnedFont font_;
-    OwnedFont boldFont_;
-    OwnedFont titleFont_;
-    OwnedFont linkFont_;
-    OwnedIcon icon_;
-    OwnedBrush tealBrush_;
-    OwnedBrush greyBrush_;
+    UniqueMenu PopupMenu1;
+    UniqueFont font_;
+    UniqueFont boldFont_;
+    UniqueFont titleFont_;
+    UniqueFont linkFont_;
+    UniqueIcon icon_;
+    UniqueBrush tealBrush_;
+    UniqueBrush greyBrush_;
     bool done_ = false;
+    // Last, so that the window goes first, while what it uses is still there.
+    UniqueFormWindow window_;
 };
 
 // Shows the About box modally; ExtraMessage, when not empty, is shown in it.

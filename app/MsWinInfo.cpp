@@ -11,6 +11,7 @@
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
+#include "platform/ModalLoop.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
@@ -41,16 +42,6 @@ UniqueImageList imageListOf(const std::vector<int>& icons, UINT dpi)
     // The image list keeps its own copy of each icon.
     for (int icon : icons) ImageList_AddIcon(images.get(), LoadIconForDpi(icon, 16, dpi).get());
     return images;
-}
-
-UniqueMenu menuOf(const MenuItem* first, const MenuItem* last)
-{
-    UniqueMenu menu(CreatePopupMenu());
-    for (const MenuItem* item = first; item != last; ++item) {
-        if (item->text) AppendMenuA(menu.get(), MF_STRING, item->command, item->text);
-        else AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-    }
-    return menu;
 }
 
 void registerClasses(WNDPROC mainProc, WNDPROC pageProc)
@@ -125,22 +116,22 @@ TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collecto
     // Sized and centred for the DPI of the screen it came up on.
     dpi_ = WindowDpi(handle());
     if (dpi_ != SystemDpi()) {
-        font_ = Font(FW_NORMAL, false, dpi_);
-        boldFont_ = Font(FW_BOLD, false, dpi_);
-        linkFont_ = Font(FW_NORMAL, true, dpi_);
+        font_ = ProgramFont(dpi_);
+        boldFont_ = ProgramFont(dpi_, FW_BOLD);
+        linkFont_ = ProgramFont(dpi_, FW_NORMAL, true);
     }
     const RECT frame = WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi_);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    SetWindowPos(handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = CenteredOver(nullptr, width, height);
+    SetWindowPos(handle(), nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     applicationWindow_ = std::make_unique<ApplicationWindowScope>(window_.get());
     SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
 
     createPageControl();
     createPages();
     createBottomBar();
-    PopupMenu1 = menuOf(std::begin(kOptionsMenu), std::end(kOptionsMenu));
+    PopupMenu1 = MakePopupMenu(kOptionsMenu);
     FormCreate();
 }
 
@@ -218,7 +209,7 @@ void TfMsWinInfo::createPages()
         }
         if (entry.listId != 0 && entry.headerSort) page.list().allowHeaderSort();
         pageMenus_.push_back(entry.menu.empty() ? UniqueMenu()
-                                                : menuOf(entry.menu.data(), entry.menu.data() + entry.menu.size()));
+                                                : MakePopupMenu(entry.menu));
         page.createControls();
     }
 }
@@ -282,9 +273,9 @@ void TfMsWinInfo::applyDpi(UINT dpi)
     if (dpi == 0 || dpi == dpi_) return;
     const UINT previous = dpi_;
     dpi_ = dpi;
-    Font font(FW_NORMAL, false, dpi_);
-    Font bold(FW_BOLD, false, dpi_);
-    Font link(FW_NORMAL, true, dpi_);
+    UniqueFont font = ProgramFont(dpi_);
+    UniqueFont bold = ProgramFont(dpi_, FW_BOLD);
+    UniqueFont link = ProgramFont(dpi_, FW_NORMAL, true);
     // The controls take the new fonts before the old ones go.
     SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     ReplaceChildFonts(handle(), font_.get(), font.get());
@@ -352,7 +343,7 @@ void TfMsWinInfo::fill(size_t index)
 {
     const Collector& collect = collectors_.at(index);
     if (!collect) return;
-    ListPage& list = pages_[index]->list();
+    RowList& list = pages_[index]->list();
     list.clear();
     // Rows go onto the list as the collector hands them over: those found before
     // a failure stay on the page.
@@ -387,20 +378,9 @@ int TfMsWinInfo::ShowModal()
     ShowWindow(handle(), SW_SHOW);
     UpdateWindow(handle());
     SetForegroundWindow(handle());
-    MSG msg;
-    while (modalResult_ == 0 && IsWindow(handle())) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0) break;
-        if (translateShortcut(msg)) continue;
-        if (!IsDialogMessageA(handle(), &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+    RunModalLoop(
+        handle(), [this] { return modalResult_ != 0; },
+        [this](MSG& msg) { return translateShortcut(msg) || IsDialogMessageA(handle(), &msg); });
     if (IsWindow(handle())) ShowWindow(handle(), SW_HIDE);
     return modalResult_ != 0 ? modalResult_ : IDCANCEL;
 }

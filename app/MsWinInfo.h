@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ListPage.h"
+#include "app/RowList.h"
 #include "app/ReportText.h"
 #include "app/pages/Page.h"
 #include "app/pages/PageTable.h"
@@ -48,7 +48,7 @@ std::string ReleaseDateText();
 // Programs" would, the sorted lists sorted as the window shows them.
 std::vector<ReportSection> CollectReportSections(const Collectors& collectors);
 
-class TfMsWinInfo {
+class TfMsWinInfo : public PageHost {
 public:
     static constexpr int kClientWidth = 810;
     static constexpr int kClientHeight = 450;
@@ -58,15 +58,15 @@ public:
     TfMsWinInfo& operator=(const TfMsWinInfo&) = delete;
     ~TfMsWinInfo();
 
-    HWND handle() const { return window_.get(); }
+    HWND handle() const override { return window_.get(); }
 
     // Fills every page that has a fill step, in that order, with the splash and
     // the hourglass. A call while a fill runs does nothing.
-    void FillAllPages();
+    void FillAllPages() override;
     bool fillRunning() const { return fillRunning_; }
     int fillCount() const { return fillCount_; }
     // Empties the page's list and fills it with its collector (nothing without one).
-    void FillPage(Page& page);
+    void FillPage(Page& page) override;
 
     // Shows the window and runs its modal loop until it is closed.
     int ShowModal();
@@ -79,7 +79,7 @@ public:
         return static_cast<PageT&>(page(PageIndex<PageT>()));
     }
     template <typename PageT>
-    ListPage& list()
+    RowList& list()
     {
         return page<PageT>().list();
     }
@@ -99,13 +99,13 @@ public:
     // Lays the window out again for a screen of Dpi: fonts, controls, column widths, icons.
     void applyDpi(UINT dpi);
 
-    HFONT font() const { return font_.get(); }
-    HFONT boldFont() const { return boldFont_.get(); }
-    HFONT linkFont() const { return linkFont_.get(); }
+    HFONT font() const override { return font_.get(); }
+    HFONT boldFont() const override { return boldFont_.get(); }
+    HFONT linkFont() const override { return linkFont_.get(); }
     // A child control placed in the 96-DPI layout (x, y, width, height), scaled to
     // the window's DPI now and whenever it changes.
     HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
-                    int height, int id, HFONT font, DWORD exStyle = 0);
+                    int height, int id, HFONT font, DWORD exStyle = 0) override;
 
     // Handlers of the frame.
     void FormCreate();
@@ -130,7 +130,7 @@ public:
     bool translateShortcut(const MSG& msg);
     // The selected row (nothing without one) or the whole list with its column
     // captions, as tab-separated text on the clipboard.
-    void CopyListToClipboard(const ListPage& list, bool wholeList) const;
+    void CopyListToClipboard(const RowList& list, bool wholeList) const;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -153,9 +153,9 @@ private:
     Collectors collectors_;
     TextFileViewer viewTextFile_;
     // Owned objects first: the window below goes before them.
-    Font font_;
-    Font boldFont_{FW_BOLD};
-    Font linkFont_{FW_NORMAL, true};
+    UniqueFont font_ = ProgramFont();
+    UniqueFont boldFont_ = ProgramFont(0, FW_BOLD);
+    UniqueFont linkFont_ = ProgramFont(0, FW_NORMAL, true);
     UniqueBrush panelBrush_{CreateSolidBrush(RGB(128, 128, 128))};
     UniqueImageList ImageList1;
     UniqueImageList buttonImages_[2];

@@ -2,15 +2,17 @@
 #include "app/ReportFile.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/Application.h"
 #include "app/MsWinInfo.h"
 #include "notepad/Qnotepad.h"
 #include "platform/ComPtr.h"
+#include "platform/FileDialog.h"
+#include "platform/Gui.h"
 #include "platform/ParallelFor.h"
 #include "platform/ReplacingFile.h"
 #include "tools/MessageDlg.h"
@@ -87,10 +89,7 @@ void TfMsWinInfo::WriteReport(const std::string& fileName)
 {
     {
         BusyCursor busy;
-        const int length = GetWindowTextLengthA(handle());
-        std::string caption(static_cast<size_t>(length) + 1, '\0');
-        caption.resize(static_cast<size_t>(GetWindowTextA(handle(), caption.data(), length + 1)));
-        SaveReportFile(fileName, BuildReportText(caption, fileName, LocalDateTime(), reportSections()));
+        SaveReportFile(fileName, BuildReportText(WindowText(handle()), fileName, LocalDateTime(), reportSections()));
     }
     if (MessageDlg(fileName + " successfully saved !\r\nDo you wish to VIEW file ?", MsgType::Confirmation,
                    MsgButtons::YesNo) != IDYES)
@@ -101,20 +100,11 @@ void TfMsWinInfo::WriteReport(const std::string& fileName)
 
 void TfMsWinInfo::SavetoFile1Click()
 {
-    // Room for any path the dialog may give back.
-    std::string name(32768, '\0');
-    const std::string initial = "C:\\WinInfo.TXT";
-    name.replace(0, initial.size(), initial);
-    static const char kFilter[] = "Text File (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = handle();
-    dialog.lpstrFilter = kFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameA(&dialog)) return;
-    name.resize(name.find('\0'));
-    WriteReport(name);
+    const std::optional<std::string> name = ChooseFileToSave({
+        .owner = handle(),
+        .filter = "Text File (*.txt)|*.txt|All Files (*.*)|*.*",
+        .name = "C:\\WinInfo.TXT",
+        .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR,
+    });
+    if (name) WriteReport(*name);
 }

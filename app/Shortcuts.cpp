@@ -29,7 +29,7 @@ std::vector<std::string> columnCaptions(HWND list)
 
 } // namespace
 
-void TfMsWinInfo::CopyListToClipboard(const ListPage& list, bool wholeList) const
+void TfMsWinInfo::CopyListToClipboard(const RowList& list, bool wholeList) const
 {
     const std::vector<std::string> captions = columnCaptions(list.handle());
     std::string text;
@@ -64,7 +64,7 @@ bool TfMsWinInfo::translateShortcut(const MSG& msg)
 
     Page* page = pageOfList(msg.hwnd);
     if (!page) return false;
-    const ListPage* list = &page->list();
+    const RowList* list = &page->list();
     if (msg.wParam == 'C' && control) {
         if (down) CopyListToClipboard(*list, shift);
         return true;

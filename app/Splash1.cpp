@@ -1,9 +1,12 @@
 #include "app/Splash1.h"
 
+#include <utility>
+
 #include "app/ControlIds.h"
 #include "platform/Application.h"
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
+#include "tools/MessageDlg.h"
 
 TfSplash* fSplash = nullptr;
 
@@ -12,39 +15,60 @@ namespace {
 constexpr int kClientWidth = 320;
 constexpr int kClientHeight = 34;
 
-LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CTLCOLORSTATIC) {
-        // The label is transparent over the window's face.
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 } // namespace
+
+LRESULT CALLBACK TfSplash::splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = FormOfWindow<TfSplash>(window, message, lParam);
+    return RunShowingErrors([&]() -> LRESULT {
+        switch (message) {
+        case WM_CTLCOLORSTATIC: {
+            // The label is transparent over the window's face.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_DPICHANGED:
+            if (!self) break;
+            self->layout(LOWORD(wParam));
+            MoveToSuggestedRect(window, lParam);
+            return 0;
+        default: break;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    });
+}
 
 TfSplash::TfSplash()
 {
     RegisterWindowClass(WININFO_SPLASH_CLASS, splashProc, LoadCursor(nullptr, IDC_WAIT));
     window_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, 0, 0,
-                                  kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
-    // Laid out for the DPI of the screen it came up on.
+                                  kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this));
+    label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, handle(),
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    // Laid out for the DPI of the screen it came up on, and centred there.
     const UINT dpi = WindowDpi(handle());
-    if (dpi != SystemDpi()) font_ = Font(FW_BOLD, false, dpi);
+    layout(dpi);
     const int width = ScaleForDpi(kClientWidth, dpi);
     const int height = ScaleForDpi(kClientHeight, dpi);
-    SetWindowPos(handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, ScaleForDpi(58, dpi),
-                             ScaleForDpi(9, dpi), ScaleForDpi(kClientWidth - 58 - 4, dpi), ScaleForDpi(16, dpi),
-                             handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    const POINT at = CenteredOver(nullptr, width, height);
+    SetWindowPos(handle(), nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     fSplash = this;
     ShowWindow(handle(), SW_SHOWNOACTIVATE);
     UpdateWindow(handle());
+}
+
+void TfSplash::layout(UINT dpi)
+{
+    if (dpi != dpi_) {
+        UniqueFont font = ProgramFont(dpi, FW_BOLD);
+        SendMessageA(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        font_ = std::move(font);
+        dpi_ = dpi;
+    }
+    MoveWindow(label_, ScaleForDpi(58, dpi), ScaleForDpi(9, dpi), ScaleForDpi(kClientWidth - 58 - 4, dpi),
+               ScaleForDpi(16, dpi), TRUE);
 }
 
 TfSplash::~TfSplash()

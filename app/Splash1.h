@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "platform/UiHandles.h"
 
@@ -21,7 +22,12 @@ public:
     void SetStatusText(const std::string& text);
 
 private:
-    Font font_{FW_BOLD};
+    static LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Font and label for a screen of Dpi (also when the window moves to another screen).
+    void layout(UINT dpi);
+
+    UINT dpi_ = 0;
+    UniqueFont font_;
     UniqueWindow window_;
     HWND label_ = nullptr;
 };

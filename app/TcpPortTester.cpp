@@ -76,7 +76,7 @@ void testCommonPorts(const std::string& host, std::chrono::milliseconds timeout,
 
 } // namespace
 
-TcpPortTester::TcpPortTester(HWND window, HWND page, ListPage& list, std::chrono::milliseconds timeout)
+TcpPortTester::TcpPortTester(HWND window, HWND page, RowList& list, std::chrono::milliseconds timeout)
     : window_(window),
       hostEdit_(GetDlgItem(page, ctl::eTCP_IP)),
       portEdit_(GetDlgItem(page, ctl::eTCP_Port)),

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ListPage.h"
+#include "app/RowList.h"
 
 class TcpPortTester {
 public:
@@ -24,7 +24,7 @@ public:
 
     // Page holds the host and port fields, the two buttons and the progress
     // label; List is the page's list; Window receives kQueuedMessage.
-    TcpPortTester(HWND window, HWND page, ListPage& list, std::chrono::milliseconds timeout = kConnectTimeout);
+    TcpPortTester(HWND window, HWND page, RowList& list, std::chrono::milliseconds timeout = kConnectTimeout);
     TcpPortTester(const TcpPortTester&) = delete;
     TcpPortTester& operator=(const TcpPortTester&) = delete;
     ~TcpPortTester();
@@ -61,7 +61,7 @@ private:
     HWND goButton_;
     HWND commonButton_;
     HWND info_;
-    ListPage& list_;
+    RowList& list_;
     std::chrono::milliseconds timeout_;
 
     bool running_ = false;

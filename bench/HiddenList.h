@@ -7,7 +7,8 @@
 
 #include <vector>
 
-#include "app/ListPage.h"
+#include "app/RowList.h"
+#include "platform/UiHandles.h"
 
 class HiddenList {
 public:
@@ -15,18 +16,18 @@ public:
     {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&controls);
-        window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        list_.create(window_, 1, RECT{0, 0, 800, 400}, columns, sorted,
+        window_.reset(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr));
+        list_.create(window_.get(), 1, RECT{0, 0, 800, 400}, columns, sorted,
                      static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     }
     HiddenList(const HiddenList&) = delete;
     HiddenList& operator=(const HiddenList&) = delete;
-    ~HiddenList() { DestroyWindow(window_); }
 
-    ListPage& list() { return list_; }
+    RowList& list() { return list_; }
 
 private:
-    HWND window_ = nullptr;
-    ListPage list_;
+    RowList list_;
+    // Last, so that the window goes before the list that lives in it.
+    UniqueWindow window_;
 };

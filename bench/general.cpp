@@ -42,7 +42,8 @@ int probes()
         double total = 0;
         for (const GeneralRowSource& source : sources) {
             const double start = now();
-            (void)source.text();
+            MissingFiles missing;
+            (void)source.text(missing);
             times.push_back(now() - start);
             total += times.back();
         }

@@ -13,6 +13,8 @@
 #include "app/ControlIds.h"
 #include "app/TcpPortTester.h"
 #include "bench/HiddenList.h"
+#include "platform/ModalLoop.h"
+#include "platform/UiHandles.h"
 #include "tools/MessageDlg.h"
 
 namespace {
@@ -20,8 +22,9 @@ namespace {
 int common(const char* host, int runs)
 {
     HiddenList hidden({{"Description", 300}, {"Remarks", 100}}, false);
-    HWND page = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    const UniqueWindow owned(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 400, nullptr, nullptr,
+                                             GetModuleHandleA(nullptr), nullptr));
+    HWND page = owned.get();
     const struct {
         const char* className;
         const char* text;
@@ -40,18 +43,18 @@ int common(const char* host, int runs)
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         tester.Button5Click();
-        MSG msg;
-        while (tester.running() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
-            if (msg.hwnd == page && msg.message == TcpPortTester::kQueuedMessage) tester.OnQueued();
-            else DispatchMessageA(&msg);
-        }
+        RunModalLoop(page, [&] { return !tester.running(); },
+                     [&](MSG& msg) {
+                         if (msg.hwnd != page || msg.message != TcpPortTester::kQueuedMessage) return false;
+                         tester.OnQueued();
+                         return true;
+                     });
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         int open = 0;
         for (const ListRow& row : hidden.list().rows()) open += row.sub1 == "Opened";
         std::printf("%.3f ms, %zu rows, %d open\n", ms, hidden.list().rows().size(), open);
     }
-    DestroyWindow(page);
     return 0;
 }
 

@@ -7,6 +7,9 @@
 
 #include "platform/Application.h"
 #include "platform/ComPtr.h"
+#include "platform/Gui.h"
+#include "platform/UiHandles.h"
+#include "tools/MessageDlg.h"
 
 namespace {
 
@@ -55,19 +58,19 @@ bool isCheckOrRadio(HWND button)
 
 std::string FitPathToWidth(const std::string& path, HFONT font, int width)
 {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    UniqueDc dc;
+    {
+        const WindowDc screen(nullptr);
+        dc.reset(CreateCompatibleDC(screen.get()));
+    }
     if (!dc) return path;
-    HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    const SelectedObject selected(dc.get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     // The shortened text is written back into the buffer, which needs room for the ellipsis.
     std::vector<char> buffer(path.begin(), path.end());
     buffer.resize(path.size() + 5, '\0');
     RECT area{0, 0, width, 64};
-    DrawTextExA(dc, buffer.data(), -1, &area, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX,
+    DrawTextExA(dc.get(), buffer.data(), -1, &area, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX,
                 nullptr);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
     return buffer.data();
 }
 
@@ -81,9 +84,7 @@ TFolderDialog::~TFolderDialog()
 std::string TFolderDialog::Title() const
 {
     if (!dialog_) return title_;
-    std::vector<char> caption(257, '\0');
-    GetWindowTextA(dialog_, caption.data(), static_cast<int>(caption.size()));
-    return caption.data();
+    return WindowText(dialog_);
 }
 
 void TFolderDialog::SetTitle(const std::string& title)
@@ -158,21 +159,26 @@ int CALLBACK TFolderDialog::browseCallback(HWND dialog, UINT message, LPARAM lPa
     auto* self = reinterpret_cast<TFolderDialog*>(data);
     if (!self) return 0;
     // Nothing may leave a callback of the shell.
-    try {
+    RunShowingErrors([&] {
         if (message == BFFM_INITIALIZED) self->onInitialized(dialog);
         else if (message == BFFM_SELCHANGED) {
             if (!self->dialog_) self->dialog_ = dialog;
             self->onSelectionChanged(reinterpret_cast<const ITEMIDLIST*>(lParam));
         }
-    } catch (...) {
-    }
+    });
     return 0;
 }
 
 LRESULT CALLBACK TFolderDialog::dialogSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                DWORD_PTR data)
 {
-    auto* self = reinterpret_cast<TFolderDialog*>(data);
+    return RunShowingErrors(
+        [&] { return reinterpret_cast<TFolderDialog*>(data)->handleDialogMessage(window, message, wParam, lParam); });
+}
+
+LRESULT TFolderDialog::handleDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TFolderDialog* self = this;
     switch (message) {
     case WM_SHOWWINDOW: {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
@@ -295,8 +301,7 @@ void TFolderDialog::copyCustomButton()
     if (!CustomButton || !IsWindow(CustomButton)) return;
     char className[64] = {};
     GetClassNameA(CustomButton, className, sizeof className);
-    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(CustomButton)) + 1, '\0');
-    GetWindowTextA(CustomButton, text.data(), static_cast<int>(text.size()));
+    const std::string text = WindowText(CustomButton);
     RECT bounds{};
     GetWindowRect(CustomButton, &bounds);
     MapWindowPoints(nullptr, GetParent(CustomButton), reinterpret_cast<POINT*>(&bounds), 2);
@@ -318,7 +323,7 @@ void TFolderDialog::copyCustomButton()
     }
     const DWORD style = (static_cast<DWORD>(GetWindowLongPtrA(CustomButton, GWL_STYLE)) & ~(WS_POPUP | WS_DISABLED)) |
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    customCopy_ = CreateWindowExA(0, className, text.data(), style, x, y, width, height, dialog_,
+    customCopy_ = CreateWindowExA(0, className, text.c_str(), style, x, y, width, height, dialog_,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCustomButtonId)),
                                   GetModuleHandleA(nullptr), nullptr);
     if (!customCopy_) return;

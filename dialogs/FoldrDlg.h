@@ -52,6 +52,7 @@ public:
 
 private:
     static int CALLBACK browseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data);
+    LRESULT handleDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK dialogSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                            DWORD_PTR data);
     void onInitialized(HWND dialog);

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
+#include "platform/ModalLoop.h"
 #include "tools/MessageDlg.h"
 #include "platform/UiHandles.h"
 
@@ -29,16 +30,10 @@ struct BoxState {
     bool confirm = false; // a password box: two fields, no empty text
     std::string value;
     UINT dpi = kDefaultDpi; // what the box is laid out for
-    Font* font = nullptr;   // the box's font, made for that DPI
+    UniqueFont* font = nullptr; // the box's font, made for that DPI
 };
 
-std::string fieldText(HWND box, int id)
-{
-    HWND edit = GetDlgItem(box, id);
-    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(edit)) + 1);
-    GetWindowTextA(edit, text.data(), static_cast<int>(text.size()));
-    return text.data();
-}
+std::string fieldText(HWND box, int id) { return WindowText(GetDlgItem(box, id)); }
 
 // A password box keeps asking until both fields hold the same, non-empty text.
 bool acceptable(HWND box, const BoxState& state, const std::string& value)
@@ -55,7 +50,7 @@ bool acceptable(HWND box, const BoxState& state, const std::string& value)
     return false;
 }
 
-LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT handleInputBox(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
@@ -83,7 +78,7 @@ LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         ScaleChildWindows(window, state->dpi, LOWORD(wParam));
         state->dpi = LOWORD(wParam);
         if (state->font) {
-            Font font(FW_NORMAL, false, state->dpi);
+            UniqueFont font = ProgramFont(state->dpi);
             ReplaceChildFonts(window, state->font->get(), font.get());
             *state->font = std::move(font);
         }
@@ -91,6 +86,11 @@ LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunShowingErrors([&] { return handleInputBox(window, message, wParam, lParam); });
 }
 
 bool runBox(const InputRequest& request, std::string& value, int maxLength)
@@ -106,7 +106,7 @@ bool runBox(const InputRequest& request, std::string& value, int maxLength)
     const int width = 360, height = confirm ? 200 : 150;
     const POINT at = CenteredOver(owner, scaled(width), scaled(height));
     // The font and the state outlive the box, which goes first.
-    Font font(FW_NORMAL, false, dpi);
+    UniqueFont font = ProgramFont(dpi);
     BoxState state;
     state.confirm = confirm;
     state.dpi = dpi;
@@ -140,18 +140,11 @@ bool runBox(const InputRequest& request, std::string& value, int maxLength)
     child("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, width - 190, buttonsTop, 80, 26, IDOK);
     child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, width - 100, buttonsTop, 80, 26, IDCANCEL);
 
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    OwnerDisabled disabled(owner);
     ShowWindow(box, SW_SHOW);
     SetFocus(edit);
-    MSG msg;
-    while (!state.done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageA(box, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    RunModalLoop(box, [&state] { return state.done; });
+    disabled.restore();
     if (state.accepted) value = state.value;
     return state.accepted;
 }

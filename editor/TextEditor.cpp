@@ -3,11 +3,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "platform/Dpi.h"
 #include "platform/FilePath.h"
+#include "platform/Gui.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UniqueHandle.h"
+#include "tools/MessageDlg.h"
 #include "tools/Utils.h"
 
 namespace {
@@ -23,14 +27,8 @@ constexpr std::size_t kFirstPiece = 64 * 1024;
 constexpr std::size_t kSmallestPiece = 256 * 1024;
 constexpr std::size_t kLargestPiece = 4 * 1024 * 1024;
 
-int pointsToHeight(HDC dc, int points) { return -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72); }
-
-HFONT makeFont(HDC dc)
-{
-    return CreateFontA(pointsToHeight(dc, TTextEditor::kPointSize), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                       ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                       TTextEditor::kFontName);
-}
+constexpr FontSpec kEditorFont{TTextEditor::kFontName, TTextEditor::kPointSize, FW_NORMAL, false, ANSI_CHARSET,
+                               FIXED_PITCH | FF_MODERN};
 
 // Where the next piece ends: after a line end when there is one within it.
 std::size_t pieceEnd(const std::string& text, std::size_t start, std::size_t size)
@@ -90,7 +88,6 @@ std::string ReadFileBytes(const std::string& fileName)
 TTextEditor::~TTextEditor()
 {
     if (edit_) RemoveWindowSubclass(edit_, editProc, 1);
-    if (font_) DeleteObject(font_);
 }
 
 void TTextEditor::create(HWND parent, int id, const RECT& bounds)
@@ -103,25 +100,23 @@ void TTextEditor::create(HWND parent, int id, const RECT& bounds)
     if (!edit_) throw AppError("Unable to create the editor");
     // No limit but the address space: reports can be large.
     SendMessageA(edit_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-    HDC screen = GetDC(nullptr);
-    font_ = makeFont(screen);
-    ReleaseDC(nullptr, screen);
-    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    font_ = MakeFont(kEditorFont, SystemDpi());
+    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     SendMessageA(edit_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, 5));
     SetWindowSubclass(edit_, editProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
-HFONT TTextEditor::CreateFontFor(HDC dc) const { return makeFont(dc); }
+UniqueFont TTextEditor::CreateFontFor(HDC dc) const
+{
+    return MakeFont(kEditorFont, static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY)));
+}
 
 void TTextEditor::SetScreenDpi(UINT dpi)
 {
-    HFONT font = CreateFontA(-MulDiv(kPointSize, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             FIXED_PITCH | FF_MODERN, kFontName);
+    UniqueFont font = MakeFont(kEditorFont, dpi);
     if (!font) return;
-    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (font_) DeleteObject(font_);
-    font_ = font;
+    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    font_ = std::move(font);
 }
 
 bool TTextEditor::LoadFromFile(const std::string& fileName)
@@ -208,11 +203,7 @@ bool TTextEditor::CanUndo() const { return SendMessageA(edit_, EM_CANUNDO, 0, 0)
 
 std::string TTextEditor::Text() const
 {
-    const int length = GetWindowTextLengthA(edit_);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(edit_, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return text;
+    return WindowText(edit_);
 }
 
 void TTextEditor::SetText(const std::string& text)
@@ -313,12 +304,12 @@ void TTextEditor::SetOverwrite(bool overwrite)
 
 void TTextEditor::showCaretShape()
 {
-    HDC dc = GetDC(edit_);
-    HGDIOBJ old = SelectObject(dc, font_);
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(edit_, dc);
+    {
+        const WindowDc dc(edit_);
+        const SelectedObject font(dc.get(), font_.get());
+        GetTextMetricsA(dc.get(), &metrics);
+    }
     POINT at{};
     GetCaretPos(&at);
     DestroyCaret();
@@ -327,7 +318,7 @@ void TTextEditor::showCaretShape()
     ShowCaret(edit_);
 }
 
-LRESULT TTextEditor::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TTextEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KEYDOWN:
@@ -395,5 +386,5 @@ LRESULT TTextEditor::handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TTextEditor::editProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
 {
-    return reinterpret_cast<TTextEditor*>(self)->handle(message, wParam, lParam);
+    return RunShowingErrors([&] { return reinterpret_cast<TTextEditor*>(self)->handleMessage(message, wParam, lParam); });
 }

@@ -74,20 +74,20 @@ public:
     void SetOverwrite(bool overwrite);
 
     // The editor's font for another device (a printer): same face and point size.
-    HFONT CreateFontFor(HDC dc) const;
+    UniqueFont CreateFontFor(HDC dc) const;
     // The same point size for a screen of Dpi (the window moved to another screen).
     void SetScreenDpi(UINT dpi);
 
 private:
     static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void reportCaret();
     void showCaretShape();
     int caretOffset() const;
 
     HWND edit_ = nullptr;
-    HFONT font_ = nullptr;
+    UniqueFont font_;
     std::string fileName_;
     bool readOnly_ = false;
     bool overwrite_ = false;

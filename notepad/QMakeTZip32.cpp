@@ -94,7 +94,7 @@ TfMakeTZip::TfMakeTZip()
     // A 96-DPI layout scaled to the DPI of the main window's screen.
     const UINT dpi = WindowDpi(ApplicationWindow());
     const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
-    if (dpi != SystemDpi()) boldFont_ = Font(FW_BOLD, false, dpi);
+    if (dpi != SystemDpi()) boldFont_ = ProgramFont(dpi, FW_BOLD);
     // The face of the system's dialog font, at the point size it has on a 96-DPI screen.
     statusFont_ = FontForDpi("MS Shell Dlg", 8, dpi);
     const RECT frame =

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "notepad/Zip.h"
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "platform/UiHandles.h"
 
@@ -32,7 +33,7 @@ public:
 
 private:
     UniqueFont statusFont_;
-    Font boldFont_{FW_BOLD};
+    UniqueFont boldFont_ = ProgramFont(0, FW_BOLD);
     UniqueWindow window_;
     HWND panel_ = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "notepad/Qnotepad.h"
 
-#include <commdlg.h>
-
+#include <algorithm>
 #include <exception>
-#include <vector>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "platform/Application.h"
 #include "dialogs/InputBox.h"
@@ -12,8 +13,10 @@
 #include "notepad/NotepadTexts.h"
 #include "notepad/QMakeTZip32.h"
 #include "platform/Dpi.h"
+#include "platform/FileDialog.h"
 #include "platform/FilePath.h"
 #include "platform/Gui.h"
+#include "platform/ModalLoop.h"
 #include "platform/UniqueHandle.h"
 #include "tools/MessageDlg.h"
 #include "tools/TextUtils.h"
@@ -41,80 +44,24 @@ std::optional<CivilDateTime> lastWriteOf(const std::string& name)
     return CivilDateTime{{time.wYear, time.wMonth, time.wDay}, time.wHour, time.wMinute, time.wSecond};
 }
 
-// A double-zero-terminated dialog filter from its "a|b|c|d" form.
-std::string dialogFilter(const std::string& text)
-{
-    std::string filter = text;
-    for (char& c : filter)
-        if (c == '|') c = '\0';
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
-}
-
 // A file name chosen in the open or save dialog; false when cancelled.
 bool chooseFile(HWND owner, bool save, const std::string& filter, const std::string& folder,
                 const std::string& presetName, const std::string& defaultExtension, std::string& chosen)
 {
-    std::vector<char> file(32768, '\0');
-    presetName.copy(file.data(), std::min(presetName.size(), file.size() - 1));
-    const std::string filterText = dialogFilter(filter);
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filterText.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrDefExt = defaultExtension.empty() ? nullptr : defaultExtension.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                   (save ? OFN_OVERWRITEPROMPT : 0);
-    const BOOL ok = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
-    if (!ok) return false;
-    chosen = file.data();
+    const FileDialogRequest request{
+        .owner = owner,
+        .filter = filter,
+        .folder = folder,
+        .name = presetName,
+        .defaultExtension = defaultExtension,
+        .flags = static_cast<DWORD>(OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                                    (save ? OFN_OVERWRITEPROMPT : 0)),
+    };
+    const std::optional<std::string> answer = save ? ChooseFileToSave(request) : ChooseFileToOpen(request);
+    if (!answer) return false;
+    chosen = *answer;
     return true;
 }
-
-// Prints with the printer's device context; the document ends in every case.
-class PrintJob {
-public:
-    PrintJob(HDC dc, const std::string& title) : dc_(dc)
-    {
-        DOCINFOA info{};
-        info.cbSize = sizeof info;
-        info.lpszDocName = title.c_str();
-        if (StartDocA(dc_, &info) <= 0) throw AppError("Printing failed: " + SysErrorMessage(GetLastError()));
-        started_ = true;
-    }
-    PrintJob(const PrintJob&) = delete;
-    PrintJob& operator=(const PrintJob&) = delete;
-    ~PrintJob()
-    {
-        if (pageOpen_) EndPage(dc_);
-        if (started_) EndDoc(dc_);
-    }
-    void newPage()
-    {
-        if (pageOpen_) EndPage(dc_);
-        pageOpen_ = false;
-        if (StartPage(dc_) <= 0) throw AppError("Printing failed: " + SysErrorMessage(GetLastError()));
-        pageOpen_ = true;
-    }
-
-private:
-    HDC dc_;
-    bool started_ = false;
-    bool pageOpen_ = false;
-};
-
-struct GlobalMemory {
-    HGLOBAL handle = nullptr;
-    ~GlobalMemory()
-    {
-        if (handle) GlobalFree(handle);
-    }
-};
 
 } // namespace
 
@@ -125,14 +72,13 @@ TfNotePad::TfNotePad()
     // Laid out for the DPI of the screen of the window it opens over.
     dpi_ = WindowDpi(ApplicationWindow());
     const int width = scaled(kWidth), height = scaled(kHeight);
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    window_ = CreateWindowExA(WS_EX_CONTROLPARENT, np::kWindowClass, "Notepad",
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, ApplicationWindow(),
-                              nullptr, GetModuleHandleA(nullptr), this);
+    const POINT at = CenteredOver(nullptr, width, height);
+    // WM_NCCREATE hands the window to window_ at once, so it is owned from the start.
+    CreateWindowExA(WS_EX_CONTROLPARENT, np::kWindowClass, "Notepad", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, at.x,
+                    at.y, width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) throw AppError("Unable to create the notepad window");
-    font_ = FontForDpi("Arial", 8, dpi_).release();
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    font_ = FontForDpi("Arial", 8, dpi_);
+    SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     createControls();
     if (dpi_ != SystemDpi()) Memo1.SetScreenDpi(dpi_);
     createMenu();
@@ -140,31 +86,19 @@ TfNotePad::TfNotePad()
     FormCreate();
 }
 
-TfNotePad::~TfNotePad()
-{
-    if (window_) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_); // the menu goes with it
-    }
-    if (accelerators_) DestroyAcceleratorTable(accelerators_);
-    if (font_) DeleteObject(font_);
-    DeleteObject(panelBrush_);
-    DeleteObject(redBrush_);
-}
-
 HWND TfNotePad::addControl(HWND parent, const char* className, const char* text, DWORD style, int id, DWORD exStyle)
 {
     HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
                                    nullptr);
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return control;
 }
 
 void TfNotePad::createControls()
 {
     TopPanel = CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_STATICEDGE, kPanelClass, "",
-                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kWidth, kPanelHeight, window_,
+                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kWidth, kPanelHeight, handle(),
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(np::TopPanel)), GetModuleHandleA(nullptr),
                                nullptr);
     bOpen = addControl(TopPanel, "BUTTON", "Open", WS_TABSTOP | BS_PUSHBUTTON, np::bOpen);
@@ -179,43 +113,47 @@ void TfNotePad::createControls()
     PanelRow = addControl(TopPanel, "STATIC", "", SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN, np::PanelRow);
     LabelCol = addControl(TopPanel, "STATIC", "Col", SS_RIGHT | SS_CENTERIMAGE, np::LabelCol);
     PanelCol = addControl(TopPanel, "STATIC", "", SS_CENTER | SS_CENTERIMAGE | SS_SUNKEN, np::PanelCol);
-    Memo1.create(window_, np::Memo1, RECT{0, kPanelHeight, kWidth, kHeight});
+    Memo1.create(handle(), np::Memo1, RECT{0, kPanelHeight, kWidth, kHeight});
     Memo1.OnStatus = [this](int line, int column) { Memo1ShowStatus(line, column); };
 }
 
 void TfNotePad::createMenu()
 {
-    menu_ = CreateMenu();
-    fileMenu_ = CreatePopupMenu();
-    AppendMenuA(fileMenu_, MF_STRING, np::Opt_New, "&New ...\tCtrl+N");
-    AppendMenuA(fileMenu_, MF_STRING, np::Opt_Open, "&Open ...\tCtrl+O");
-    AppendMenuA(fileMenu_, MF_STRING, np::Opt_Save, "&Save\tCtrl+S");
-    AppendMenuA(fileMenu_, MF_STRING, np::Opt_SaveAs, "Save &As ...");
-    AppendMenuA(fileMenu_, MF_STRING, np::SaveasZIPencrypted1, "Save as ZIP (encrypted) ...");
-    AppendMenuA(fileMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(fileMenu_, MF_STRING, np::Print1, "&Print...\tCtrl+P");
-    AppendMenuA(fileMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(fileMenu_, MF_STRING, np::Properties1, "Properties...");
-    AppendMenuA(fileMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(fileMenu_, MF_STRING, np::Opt_Exit, "E&xit");
-    optionsMenu_ = CreatePopupMenu();
-    AppendMenuA(optionsMenu_, MF_STRING, np::ReadOnly1, "Read Only ...\tCtrl+R");
-    AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), "&File");
-    AppendMenuA(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(optionsMenu_), "Options");
-    SetMenu(window_, menu_);
+    static constexpr MenuItem kFileMenu[] = {
+        {"&New ...\tCtrl+N", np::Opt_New},
+        {"&Open ...\tCtrl+O", np::Opt_Open},
+        {"&Save\tCtrl+S", np::Opt_Save},
+        {"Save &As ...", np::Opt_SaveAs},
+        {"Save as ZIP (encrypted) ...", np::SaveasZIPencrypted1},
+        kMenuSeparator,
+        {"&Print...\tCtrl+P", np::Print1},
+        kMenuSeparator,
+        {"Properties...", np::Properties1},
+        kMenuSeparator,
+        {"E&xit", np::Opt_Exit},
+    };
+    static constexpr MenuItem kOptionsMenu[] = {{"Read Only ...\tCtrl+R", np::ReadOnly1}};
+    UniqueMenu bar(CreateMenu());
+    UniqueMenu file = MakePopupMenu(kFileMenu);
+    UniqueMenu options = MakePopupMenu(kOptionsMenu);
+    fileMenu_ = file.get();
+    optionsMenu_ = options.get();
+    AppendSubmenu(bar.get(), std::move(file), "&File");
+    AppendSubmenu(bar.get(), std::move(options), "Options");
+    if (SetMenu(handle(), bar.get())) menu_ = bar.release();
 
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'N', np::Opt_New},   {FCONTROL | FVIRTKEY, 'O', np::Opt_Open},
         {FCONTROL | FVIRTKEY, 'S', np::Opt_Save},  {FCONTROL | FVIRTKEY, 'P', np::Print1},
         {FCONTROL | FVIRTKEY, 'R', np::ReadOnly1},
     };
-    accelerators_ = CreateAcceleratorTableA(keys, static_cast<int>(std::size(keys)));
+    accelerators_.reset(CreateAcceleratorTableA(keys, static_cast<int>(std::size(keys))));
 }
 
 void TfNotePad::layout()
 {
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(handle(), &client);
     const int width = client.right;
     const int panelHeight = scaled(kPanelHeight);
     MoveWindow(TopPanel, 0, 0, width, panelHeight, TRUE);
@@ -246,12 +184,11 @@ void TfNotePad::applyDpi(UINT dpi)
 {
     if (dpi == 0 || dpi == dpi_) return;
     dpi_ = dpi;
-    HFONT font = FontForDpi("Arial", 8, dpi_).release();
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    UniqueFont font = FontForDpi("Arial", 8, dpi_);
+    SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     // The controls take the new font before the old one goes.
-    ReplaceChildFonts(window_, font_, font);
-    if (font_) DeleteObject(font_);
-    font_ = font;
+    ReplaceChildFonts(handle(), font_.get(), font.get());
+    font_ = std::move(font);
     Memo1.SetScreenDpi(dpi_);
     layout();
 }
@@ -289,7 +226,7 @@ void TfNotePad::loadFile(const std::string& name, bool readText)
     std::string upper = name;
     CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     if (upper.find("A:") != std::string::npos && !I_DriveReady('A', true)) return;
-    SetWindowTextA(window_, NotepadCaption(name, lastWriteOf(name)).c_str());
+    SetWindowTextA(handle(), NotepadCaption(name, lastWriteOf(name)).c_str());
     if (readText) {
         // The name becomes the file's only once its text is in: a save must never
         // write what the editor held before over a file that did not load.
@@ -315,7 +252,7 @@ void TfNotePad::showNotLoaded()
 {
     fileName_.clear();
     Memo1.NewFile("");
-    SetWindowTextA(window_, NotepadCaption("", std::nullopt).c_str());
+    SetWindowTextA(handle(), NotepadCaption("", std::nullopt).c_str());
 }
 
 void TfNotePad::SaveFile(const std::string& name)
@@ -357,7 +294,7 @@ void TfNotePad::Opt_OpenClick()
 {
     if (!unsavedChangesResolved()) return;
     std::string chosen;
-    if (!chooseFile(window_, false, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*", FolderOfPath(fileName_),
+    if (!chooseFile(handle(), false, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*", FolderOfPath(fileName_),
                     NameOfPath(fileName_), "", chosen))
         return;
     LoadFile(chosen);
@@ -374,7 +311,7 @@ bool TfNotePad::Opt_SaveClick()
 bool TfNotePad::Opt_SaveAsClick()
 {
     std::string chosen;
-    if (!chooseFile(window_, true, "All Files|*.*", FolderOfPath(fileName_), NameOfPath(fileName_),
+    if (!chooseFile(handle(), true, "All Files|*.*", FolderOfPath(fileName_), NameOfPath(fileName_),
                     DefaultExtensionOf(fileName_), chosen))
         return false;
     SaveFile(chosen);
@@ -387,7 +324,7 @@ void TfNotePad::SaveasZIPencrypted1Click()
     // The archive takes the file from the disk: unsaved changes would be missing from it.
     if (Memo1.Modified() && !unsavedChangesResolved()) return;
     std::string zipName;
-    if (!chooseFile(window_, true, "ZIP Files|*.ZIP", FolderOfPath(fileName_),
+    if (!chooseFile(handle(), true, "ZIP Files|*.ZIP", FolderOfPath(fileName_),
                     ChangeExtension(NameOfPath(fileName_), ".ZIP"), "ZIP", zipName))
         return;
     std::string password;
@@ -401,84 +338,9 @@ void TfNotePad::SaveasZIPencrypted1Click()
     if (made) MessageDlg(zipName + " is SAVED Succesfully !", MsgType::Information, MsgButtons::Ok);
 }
 
-void TfNotePad::Print1Click()
-{
-    PRINTDLGA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    GlobalMemory devMode, devNames;
-    // The default printer's settings, turned to the notepad's orientation.
-    dialog.Flags = PD_RETURNDEFAULT;
-    if (PrintDlgA(&dialog)) {
-        devMode.handle = dialog.hDevMode;
-        devNames.handle = dialog.hDevNames;
-        if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(devMode.handle))) {
-            mode->dmFields |= DM_ORIENTATION;
-            mode->dmOrientation = landscape_ ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-            GlobalUnlock(devMode.handle);
-        }
-    }
-    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_ALLPAGES;
-    const SelectedLines selection = Memo1.Selection();
-    int first = 1, last = Memo1.LineCount();
-    if (selection.any) {
-        dialog.Flags |= PD_SELECTION;
-        first = selection.first;
-        last = selection.last;
-    }
-    dialog.hDevMode = devMode.handle;
-    dialog.hDevNames = devNames.handle;
-    const BOOL chosen = PrintDlgA(&dialog);
-    devMode.handle = dialog.hDevMode;
-    devNames.handle = dialog.hDevNames;
-    if (!chosen) {
-        // Cancel gives no code; a printer that cannot be used does.
-        if (const DWORD code = CommDlgExtendedError())
-            MessageDlg("ERROR Print: the printer cannot be used (code " + std::to_string(code) + ") !", MsgType::Error,
-                       MsgButtons::Ok);
-        return;
-    }
-    HDC dc = dialog.hDC;
-    struct DcOwner {
-        HDC dc;
-        ~DcOwner() { DeleteDC(dc); }
-    } dcOwner{dc};
-    if (!(dialog.Flags & PD_SELECTION)) {
-        first = 1;
-        last = Memo1.LineCount();
-    }
-
-    HFONT printerFont = Memo1.CreateFontFor(dc);
-    struct FontOwner {
-        HFONT font;
-        ~FontOwner() { DeleteObject(font); }
-    } fontOwner{printerFont};
-    SelectObject(dc, printerFont);
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, "Wg", 2, &extent);
-    const int lineHeight = extent.cy;
-    const int pageHeight = GetDeviceCaps(dc, VERTRES);
-
-    BusyCursor busy;
-    PrintJob job(dc, fileName_);
-    job.newPage();
-    SelectObject(dc, printerFont);
-    int y = 50;
-    for (int n = first; n <= last; ++n) {
-        const std::string line = Memo1.Line(n);
-        TabbedTextOutA(dc, 50, y, line.c_str(), static_cast<int>(line.size()), 0, nullptr, 50);
-        y += lineHeight;
-        if (y > pageHeight - 200 && n < last) {
-            job.newPage();
-            SelectObject(dc, printerFont);
-            y = 50;
-        }
-    }
-}
-
 void TfNotePad::Properties1Click() { I_ShowFileProperties(ApplicationWindow(), fileName_); }
 
-void TfNotePad::Opt_ExitClick() { PostMessageA(window_, WM_CLOSE, 0, 0); }
+void TfNotePad::Opt_ExitClick() { PostMessageA(handle(), WM_CLOSE, 0, 0); }
 
 void TfNotePad::ReadOnly1Click()
 {
@@ -489,10 +351,7 @@ void TfNotePad::ReadOnly1Click()
 
 void TfNotePad::Button1Click()
 {
-    const int length = GetWindowTextLengthA(eSearchStr);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(eSearchStr, text.data(), length + 1)));
-    if (!Memo1.FindNext(text)) MessageBeep(MB_OK);
+    if (!Memo1.FindNext(WindowText(eSearchStr))) MessageBeep(MB_OK);
 }
 
 void TfNotePad::Memo1ShowStatus(int line, int column)
@@ -537,7 +396,7 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         applyDpi(LOWORD(wParam));
         // Its WM_SIZE lays the window out again at the new DPI.
-        MoveToSuggestedRect(window_, lParam);
+        MoveToSuggestedRect(handle(), lParam);
         return 0;
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -556,10 +415,10 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetTextColor(dc, RGB(255, 255, 255));
         if (control == PanelReadOnly) {
             SetBkColor(dc, RGB(255, 0, 0));
-            return reinterpret_cast<LRESULT>(redBrush_);
+            return reinterpret_cast<LRESULT>(redBrush_.get());
         }
         SetBkColor(dc, RGB(128, 128, 128));
-        return reinterpret_cast<LRESULT>(panelBrush_);
+        return reinterpret_cast<LRESULT>(panelBrush_.get());
     }
     case WM_SETCURSOR:
         if (BusyCursor::active()) {
@@ -571,7 +430,7 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // Keyboard focus comes back to the control that had it before a box or dialog.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+            if (focus && IsChild(handle(), focus)) lastFocus_ = focus;
         } else {
             SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Memo1.handle());
         }
@@ -581,18 +440,23 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
 LRESULT CALLBACK TfNotePad::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = FormOfWindow<TfNotePad>(window, message, lParam);
     if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->window_ = window;
+    if (message == WM_NCCREATE) self->window_.reset(window);
     return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK TfNotePad::panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunShowingErrors([&] { return handlePanelMessage(window, message, wParam, lParam); });
+}
+
+LRESULT TfNotePad::handlePanelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -606,7 +470,7 @@ LRESULT CALLBACK TfNotePad::panelProc(HWND window, UINT message, WPARAM wParam, 
         GetClientRect(window, &client);
         auto* self = reinterpret_cast<TfNotePad*>(GetWindowLongPtrA(GetParent(window), GWLP_USERDATA));
         if (!self) break;
-        FillRect(reinterpret_cast<HDC>(wParam), &client, self->panelBrush_);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, self->panelBrush_.get());
         return TRUE;
     }
     default: break;
@@ -617,42 +481,28 @@ LRESULT CALLBACK TfNotePad::panelProc(HWND window, UINT message, WPARAM wParam, 
 bool TfNotePad::PreTranslate(MSG& msg)
 {
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-        if (TranslateAcceleratorA(window_, accelerators_, &msg)) return true;
-        if (IsDialogMessageA(window_, &msg)) return true;
+        if (TranslateAcceleratorA(handle(), accelerators_.get(), &msg)) return true;
+        if (IsDialogMessageA(handle(), &msg)) return true;
     }
     return false;
 }
 
 void TfNotePad::ShowModal(const std::string& fileName, bool normalWindow)
 {
-    HWND owner = GetWindow(window_, GW_OWNER);
-    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
-    ShowWindow(window_, normalWindow ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
-    UpdateWindow(window_);
-    SetForegroundWindow(window_);
+    OwnerDisabled owner(GetWindow(handle(), GW_OWNER));
+    ShowWindow(handle(), normalWindow ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED);
+    UpdateWindow(handle());
+    SetForegroundWindow(handle());
     closed_ = false;
     try {
         LoadFile(fileName);
     } catch (const std::exception& error) {
         ShowApplicationError(error.what());
     }
-    MSG msg;
-    while (!closed_ && IsWindow(window_)) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0) break;
-        if (!PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+    RunModalLoop(handle(), [this] { return closed_; }, [this](MSG& msg) { return PreTranslate(msg); });
     // The owner comes back before this window goes, so it gets the activation.
-    if (ownerWasEnabled) EnableWindow(owner, TRUE);
-    if (IsWindow(window_)) ShowWindow(window_, SW_HIDE);
+    owner.restore();
+    if (IsWindow(handle())) ShowWindow(handle(), SW_HIDE);
 }
 
 void I_ViewTextFile(const std::string& fileName, ViewOptions options)

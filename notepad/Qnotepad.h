@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/TextEditor.h"
+#include "platform/UiHandles.h"
 
 enum ViewOption : unsigned {
     voReadOnly = 1u << 0,     // opens read-only ("Read Only ..." checked)
@@ -43,11 +44,10 @@ public:
     TfNotePad();
     TfNotePad(const TfNotePad&) = delete;
     TfNotePad& operator=(const TfNotePad&) = delete;
-    ~TfNotePad();
 
-    HWND handle() const { return window_; }
+    HWND handle() const { return window_.get(); }
     HMENU menu() const { return menu_; }
-    HACCEL accelerators() const { return accelerators_; }
+    HACCEL accelerators() const { return accelerators_.get(); }
     TTextEditor& editor() { return Memo1; }
     const std::string& fileName() const { return fileName_; }
     bool landscape() const { return landscape_; }
@@ -84,6 +84,7 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT handlePanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id);
     void layout();
     // A length of the 96-DPI layout at the window's DPI.
@@ -103,7 +104,6 @@ private:
     void showNotLoaded();
     HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int id, DWORD exStyle = 0);
 
-    HWND window_ = nullptr;
     UINT dpi_ = 96;
     HWND TopPanel = nullptr;
     HWND bOpen = nullptr;
@@ -118,18 +118,21 @@ private:
     HWND PanelRow = nullptr;
     HWND PanelCol = nullptr;
     TTextEditor Memo1;
+    // The menu bar and its two menus belong to the window and go with it.
     HMENU menu_ = nullptr;
     HMENU fileMenu_ = nullptr;
     HMENU optionsMenu_ = nullptr;
-    HACCEL accelerators_ = nullptr;
-    HFONT font_ = nullptr;
-    HBRUSH panelBrush_ = CreateSolidBrush(RGB(128, 128, 128));
-    HBRUSH redBrush_ = CreateSolidBrush(RGB(255, 0, 0));
+    UniqueAccelerators accelerators_;
+    UniqueFont font_;
+    UniqueBrush panelBrush_{CreateSolidBrush(RGB(128, 128, 128))};
+    UniqueBrush redBrush_{CreateSolidBrush(RGB(255, 0, 0))};
 
     std::string fileName_;
     bool landscape_ = false;
     bool closed_ = false;
     HWND lastFocus_ = nullptr;
+    // Last, so that the window goes first, while what it uses is still there.
+    UniqueFormWindow window_;
 };
 
 // Shows FileName in the notepad and returns when the window is closed.

@@ -21,8 +21,6 @@ const std::string& ApplicationTitle() { return title(); }
 
 void SetApplicationTitle(std::string newTitle) { title() = std::move(newTitle); }
 
-HINSTANCE ApplicationInstance() { return GetModuleHandleA(nullptr); }
-
 HWND ApplicationWindow() { return g_mainWindow; }
 
 void SetApplicationWindow(HWND window) { g_mainWindow = window; }

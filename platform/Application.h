@@ -1,4 +1,4 @@
-// The application object: the title every box shows, the module instance, the
+// The application object: the title every box shows, the
 // main window that owns boxes and shell requests, the busy cursor and the
 // message pump. It sits at the bottom so that every layer can reach them.
 #pragma once
@@ -12,7 +12,6 @@ extern const char* const kApplicationTitle;
 const std::string& ApplicationTitle();
 void SetApplicationTitle(std::string title);
 
-HINSTANCE ApplicationInstance();
 
 // The main window while it exists, else null.
 HWND ApplicationWindow();

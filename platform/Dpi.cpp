@@ -37,11 +37,21 @@ RECT ScaleForDpi(const RECT& rect96, UINT dpi)
                 ScaleForDpi(rect96.bottom, dpi)};
 }
 
+UniqueFont MakeFont(const FontSpec& spec, UINT dpi)
+{
+    return UniqueFont(CreateFontA(-MulDiv(spec.points, static_cast<int>(dpi), 72), 0, 0, 0, spec.weight, FALSE,
+                                  spec.underline, FALSE, spec.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, spec.pitchAndFamily, spec.face));
+}
+
 UniqueFont FontForDpi(const char* face, int points, UINT dpi, int weight, bool underline)
 {
-    return UniqueFont(CreateFontA(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, weight, FALSE, underline, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, face));
+    return MakeFont(FontSpec{face, points, weight, underline}, dpi);
+}
+
+UniqueFont ProgramFont(UINT dpi, int weight, bool underline)
+{
+    return FontForDpi("MS Sans Serif", 8, dpi ? dpi : SystemDpi(), weight, underline);
 }
 
 UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi)

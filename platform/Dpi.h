@@ -20,8 +20,22 @@ inline int ScaleForDpi(int value96, UINT dpi) { return MulDiv(value96, static_ca
 // A rectangle given for a 96-DPI screen, at Dpi.
 RECT ScaleForDpi(const RECT& rect96, UINT dpi);
 
+// What a font is made of; its size goes by points, so it is made for a device's DPI.
+struct FontSpec {
+    const char* face;
+    int points;
+    int weight = FW_NORMAL;
+    bool underline = false;
+    BYTE charset = DEFAULT_CHARSET;
+    BYTE pitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+};
+// The one maker of the program's fonts: Spec for a device of Dpi pixels per inch
+// (a screen's DPI, or a printer's LOGPIXELSY).
+UniqueFont MakeFont(const FontSpec& spec, UINT dpi);
 // A font of Face at Points for a screen of Dpi.
 UniqueFont FontForDpi(const char* face, int points, UINT dpi, int weight = FW_NORMAL, bool underline = false);
+// The program's own font, "MS Sans Serif" at 8 points, for a screen of Dpi (0: the system's).
+UniqueFont ProgramFont(UINT dpi = 0, int weight = FW_NORMAL, bool underline = false);
 
 // An icon resource of this module at Size96 pixels (as on a 96-DPI screen) scaled
 // to Dpi: the resource's own image of that size when it has one.

@@ -16,19 +16,40 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor, HI
     RegisterClassExA(&wc); // fails harmlessly when the class exists
 }
 
-Font::Font(int weight, bool underline, UINT dpi)
-{
-    font_ = FontForDpi("MS Sans Serif", 8, dpi ? dpi : SystemDpi(), weight, underline).release();
-}
-
-Font::~Font()
-{
-    if (font_) DeleteObject(font_);
-}
-
 POINT CenteredOver(HWND owner, int width, int height)
 {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (owner) GetWindowRect(owner, &area);
     return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+}
+
+std::string WindowText(HWND window)
+{
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+SIZE TextExtentIn(HWND window, std::string_view text)
+{
+    const WindowDc dc(window);
+    const SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(window, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &extent);
+    return extent;
+}
+
+UniqueMenu MakePopupMenu(std::span<const MenuItem> items)
+{
+    UniqueMenu menu(CreatePopupMenu());
+    for (const MenuItem& item : items) {
+        if (item.text) AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+        else AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+    }
+    return menu;
+}
+
+void AppendSubmenu(HMENU bar, UniqueMenu popup, const char* text)
+{
+    if (AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup.get()), text)) (void)popup.release();
 }

@@ -3,32 +3,16 @@
 
 #include <windows.h>
 
-#include <utility>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/UiHandles.h"
 
 // Registers a window class of this module with the dialog face colour; a class
 // already registered stays as it is.
 void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr, HICON icon = nullptr,
                          HICON smallIcon = nullptr);
-
-// The program's font, "MS Sans Serif" at 8 points for a screen of Dpi (0: the
-// system's), deleted with the object.
-class Font {
-public:
-    explicit Font(int weight = FW_NORMAL, bool underline = false, UINT dpi = 0);
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    Font(Font&& other) noexcept : font_(std::exchange(other.font_, nullptr)) {}
-    Font& operator=(Font&& other) noexcept
-    {
-        std::swap(font_, other.font_);
-        return *this;
-    }
-    ~Font();
-    HFONT get() const { return font_; }
-
-private:
-    HFONT font_ = nullptr;
-};
 
 // The top-left corner that centres a window of this size over Owner (over the screen without one).
 POINT CenteredOver(HWND owner, int width, int height);
@@ -43,3 +27,21 @@ Form* FormOfWindow(HWND window, UINT message, LPARAM lParam)
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
     return reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
+
+// A window's text, whole, however long.
+std::string WindowText(HWND window);
+
+// The size Text takes in Window's own font.
+SIZE TextExtentIn(HWND window, std::string_view text);
+
+// An item of a menu table; a null text is a separator.
+struct MenuItem {
+    const char* text;
+    int command;
+};
+inline constexpr MenuItem kMenuSeparator{nullptr, 0};
+
+// A popup menu with Items in order.
+UniqueMenu MakePopupMenu(std::span<const MenuItem> items);
+// Appends Popup to the menu bar Bar under Text; the bar owns it from then on.
+void AppendSubmenu(HMENU bar, UniqueMenu popup, const char* text);

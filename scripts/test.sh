@@ -38,6 +38,13 @@ else
   echo "fence: FAILED" >>"$summary"; status=1
 fi
 
+echo "== source shape"
+if "$root/tests/scripts/check-shape.sh" </dev/null; then
+  echo "shape: passed (formatted, no file over 600 lines, message loops and handle frees only in platform/)" >>"$summary"
+else
+  echo "shape: FAILED" >>"$summary"; status=1
+fi
+
 echo "== scripts"
 if "$root/tests/scripts/check-scripts.sh" </dev/null; then
   echo "scripts: passed (run.sh falls back to the 64-bit build; a prefix that cannot be made fails its suite)" >>"$summary"

@@ -56,7 +56,7 @@ PhysicalMemory ReadPhysicalMemory()
     return {static_cast<double>(status.ullTotalPhys), static_cast<double>(status.ullAvailPhys)};
 }
 
-std::string GetMsOfficePath()
+std::string FindMsOfficePath(MissingFiles& missing)
 {
     const RegKey paths = RegKey::open(HKEY_LOCAL_MACHINE, kAppPathsKey, KEY_ALL_ACCESS);
     if (!paths.isOpen()) return {};
@@ -65,7 +65,10 @@ std::string GetMsOfficePath()
         const RegKey word = RegKey::open(HKEY_LOCAL_MACHINE, std::string(kAppPathsKey) + "\\" + name, KEY_ALL_ACCESS);
         if (!word.isOpen() || !word.hasValue("Path")) continue;
         const std::string file = WordPathIn(word.readText("Path"));
-        if (!I_FileExists(file, true)) continue;
+        if (!I_FileExists(file, false)) {
+            missing.push_back(file);
+            continue;
+        }
         TEXEVersionData version;
         ReadEXEVersionData(file, version);
         return OfficeText(file, version.ProductName, version.ProductVersion);
@@ -77,54 +80,54 @@ const std::vector<GeneralRowSource>& GeneralRowSources()
 {
     static const std::vector<GeneralRowSource> sources = {
         {"CPU",
-         [] {
+         [](MissingFiles&) {
              const TcxCpu& cpu = TcxCpu::Instance();
              return CpuRowText(cpu.ProcessorName(0), cpu.ProcessorCount());
          }},
-        {"MotherBoard", [] { return MotherBoardRowText(GetMotherBoardText(), GetBiosVersionText()); }},
+        {"MotherBoard", [](MissingFiles&) { return MotherBoardRowText(GetMotherBoardText(), GetBiosVersionText()); }},
         {"Memory",
-         [] {
+         [](MissingFiles&) {
              const PhysicalMemory memory = ReadPhysicalMemory();
              return MemoryRowText(memory.total, memory.available);
          }},
-        {"HardDisk Brand/Serial", [] { return DiskRowText(GetDiskModel(0), GetDiskSerialNumber(0)); }},
-        {"HardDisk ID", [] { return I_GetVolumeSerial(programFolder()); }},
+        {"HardDisk Brand/Serial", [](MissingFiles&) { return DiskRowText(GetDiskModel(0), GetDiskSerialNumber(0)); }},
+        {"HardDisk ID", [](MissingFiles&) { return I_GetVolumeSerial(programFolder()); }},
         {"OS Name/Version",
-         [] {
+         [](MissingFiles&) {
              const std::string product = I_GetWinSerial(3);
              const bool windows64 = WindowsIs64Bit();
              const std::string version = I_GetWinSerial(4);
              return OsRowText(product, windows64, version, I_GetWinSerial(5));
          },
          true},
-        {"Computer Name", [] { return I_GetSysInfo(3); }},
+        {"Computer Name", [](MissingFiles&) { return I_GetSysInfo(3); }},
         {"USER Name",
-         [] {
+         [](MissingFiles&) {
              const std::string user = I_GetSysInfo(4);
              return UserRowText(user, I_IsAdministrator());
          }},
-        {"Mac Address", [] { return I_GetMacAddress(); }},
+        {"Mac Address", [](MissingFiles&) { return I_GetMacAddress(); }},
         {"IP",
-         [] {
+         [](MissingFiles&) {
              const std::string local = I_GetLocalIP();
              return IpRowText(local, I_GetLocalIPList());
          }},
-        {"NTFS ShoftFilename", [] { return I_GetSysInfo(15); }},
-        {"MS-OFFICE Path", [] { return GetMsOfficePath(); }, true},
+        {"NTFS ShoftFilename", [](MissingFiles&) { return I_GetSysInfo(15); }},
+        {"MS-OFFICE Path", [](MissingFiles& missing) { return FindMsOfficePath(missing); }},
         {"RDP Port",
-         [] {
+         [](MissingFiles&) {
              const std::string port = I_GetSysInfo(11);
              return RdpRowText(port, I_GetSysInfo(16));
          }},
-        {"LOCAL APPDATA", [] { return I_GetSpecialFolder(11); }},
-        {"COMMON APPDATA", [] { return I_GetSpecialFolder(12); }},
-        {"TEMP Path", [] { return I_GetSysInfo(5); }},
-        {"Up Time", [] { return I_GetWinUpTime(); }},
+        {"LOCAL APPDATA", [](MissingFiles&) { return I_GetSpecialFolder(11); }},
+        {"COMMON APPDATA", [](MissingFiles&) { return I_GetSpecialFolder(12); }},
+        {"TEMP Path", [](MissingFiles&) { return I_GetSysInfo(5); }},
+        {"Up Time", [](MissingFiles&) { return I_GetWinUpTime(); }},
     };
     return sources;
 }
 
-void CollectGeneralInfo(const RowSink& add)
+void CollectGeneralInfo(const RowSink& add, const std::function<void(const std::string& file)>& missing)
 {
     // The probes mostly wait (on WMI, the network, the registry) and do not depend on
     // one another: they run on a few threads, each in its own COM apartment, while the
@@ -132,13 +135,16 @@ void CollectGeneralInfo(const RowSink& add)
     // known. A probe that may show a box runs here, at its turn.
     const std::vector<GeneralRowSource>& sources = GeneralRowSources();
     std::vector<std::string> texts(sources.size());
+    std::vector<MissingFiles> missingFiles(sources.size());
     ParallelInOrder<ComApartment>(
         sources.size(), WorkThreads(),
         [&](std::size_t i) {
-            if (!sources[i].mayShowBox) texts[i] = sources[i].text();
+            if (!sources[i].mayShowBox) texts[i] = sources[i].text(missingFiles[i]);
         },
         [&](std::size_t i) {
-            if (sources[i].mayShowBox) texts[i] = sources[i].text();
+            if (sources[i].mayShowBox) texts[i] = sources[i].text(missingFiles[i]);
+            if (missing)
+                for (const std::string& file : missingFiles[i]) missing(file);
             add(ListRow{sources[i].caption, std::move(texts[i]), "", ""});
         });
 }

@@ -10,6 +10,7 @@
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
 #include "platform/QuietErrorMode.h"
+#include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
 #include "tools/CommandLine.h"
 #include "tools/MessageDlg.h"
@@ -91,9 +92,11 @@ bool I_FileExists(const std::string& fileName, bool showMessage)
         FindFile find(fileName);
         if (find.next() && !find.isDirectory() && !find.isVolumeLabel()) return true;
     }
-    if (showMessage) MessageDlg("File does NOT Exists !\r\n" + UpperText(fileName), MsgType::Error, MsgButtons::Ok);
+    if (showMessage) MessageDlg(FileMissingText(fileName), MsgType::Error, MsgButtons::Ok);
     return false;
 }
+
+std::string FileMissingText(const std::string& fileName) { return "File does NOT Exists !\r\n" + UpperText(fileName); }
 
 bool I_FileInUse(const std::string& fileName)
 {
@@ -167,16 +170,7 @@ bool I_DeleteFile(const std::string& fileName, bool confirm, bool showError)
 
 std::string SysErrorMessage(unsigned long code)
 {
-    char* text = nullptr;
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                           FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length > 0 && text ? std::string(text, length) : std::string();
-    if (text) LocalFree(text);
-    while (!message.empty() && (static_cast<unsigned char>(message.back()) <= ' ' || message.back() == '.'))
-        message.pop_back();
-    return message;
+    return SystemMessageText(code);
 }
 
 bool I_ExecuteFile(const std::string& fileName, const std::string& parameters, const std::string& folder,

@@ -24,6 +24,8 @@ bool ApplyRegionalSettings(FormatSettings settings);
 bool I_Confirm(std::string_view message);
 
 bool I_FileExists(const std::string& fileName, bool showMessage);
+// The text of I_FileExists's box: "File does NOT Exists !", then the name in upper case.
+std::string FileMissingText(const std::string& fileName);
 bool I_FileInUse(const std::string& fileName);
 bool I_DirHasLongFileNames(const std::string& mask, int maxLength, bool recurse, bool showMessage);
 bool I_DirHasFileInUse(const std::string& mask, bool recurse, bool showMessage);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ByteIo.h"

@@ -2,7 +2,6 @@
 #include "app/pages/AutoRunPage.h"
 
 #include "app/ControlIds.h"
-#include "app/MsWinInfo.h"
 #include "app/res/resource.h"
 #include "inventory/AutoRun.h"
 #include "tools/MessageDlg.h"
@@ -41,5 +40,5 @@ void AutoRunPage::AutoRunUninstallProgramClick()
     if (MessageDlg("REMOVE " + entry.caption + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
     if (RemoveAutoRunValue(entry.sub3, entry.sub2, entry.caption) == AutoRunRemoval::Failed)
         MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
-    form().FillAllPages();
+    host().FillAllPages();
 }

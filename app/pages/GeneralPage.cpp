@@ -4,6 +4,22 @@
 #include "app/ControlIds.h"
 #include "app/res/resource.h"
 #include "sysinfo/GeneralInfo.h"
+#include "tools/MessageDlg.h"
+#include "tools/Utils.h"
+
+namespace {
+
+void showMissingFile(const std::string& file) { MessageDlg(FileMissingText(file), MsgType::Error, MsgButtons::Ok); }
+
+} // namespace
+
+std::string GetMsOfficePath()
+{
+    MissingFiles missing;
+    std::string text = FindMsOfficePath(missing);
+    for (const std::string& file : missing) showMissingFile(file);
+    return text;
+}
 
 const PageEntry& GeneralPage::Entry()
 {
@@ -16,7 +32,7 @@ const PageEntry& GeneralPage::Entry()
         // Its order is its meaning.
         .headerSort = false,
         .fillStep = 1,
-        .collector = [](const RowSink& add) { CollectGeneralInfo(add); },
+        .collector = [](const RowSink& add) { CollectGeneralInfo(add, showMissingFile); },
         .create = MakePage<GeneralPage>,
     };
     return entry;

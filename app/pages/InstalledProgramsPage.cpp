@@ -3,7 +3,6 @@
 #include "app/pages/InstalledProgramsPage.h"
 
 #include "app/ControlIds.h"
-#include "app/MsWinInfo.h"
 #include "app/res/resource.h"
 #include "inventory/InstalledPrograms.h"
 #include "tools/MessageDlg.h"
@@ -48,7 +47,7 @@ void InstalledProgramsPage::InstalledProgramsUninstallProgramClick()
     const std::string command = row->sub2;
     if (MessageDlg("UNINSTALL " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
     I_WinExecAndWait32(command, SW_SHOWNORMAL);
-    form().FillAllPages();
+    host().FillAllPages();
 }
 
 void InstalledProgramsPage::ForceDeleteRegistryKey1Click()
@@ -60,5 +59,5 @@ void InstalledProgramsPage::ForceDeleteRegistryKey1Click()
         return;
     if (ForceDeleteUninstallKey(regKey) == KeyDeletion::Failed)
         MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
-    form().FillAllPages();
+    host().FillAllPages();
 }

@@ -1,12 +1,11 @@
 #include "app/pages/Page.h"
 
-#include "app/MsWinInfo.h"
 #include "tools/MessageDlg.h"
 
 HWND Page::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
                       int id, HFONT font, DWORD exStyle)
 {
-    return form_.addControl(window_, className, text, style, x, y, width, height, id, font ? font : form_.font(),
+    return host_.addControl(window_, className, text, style, x, y, width, height, id, font ? font : host_.font(),
                             exStyle);
 }
 

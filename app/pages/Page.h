@@ -16,18 +16,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/ListPage.h"
+#include "app/RowList.h"
+#include "app/pages/PageHost.h"
+#include "platform/Gui.h"
 #include "tools/ListRow.h"
 
-class TfMsWinInfo;
 class Page;
-
-// An item of a popup menu; a null text is a separator.
-struct MenuItem {
-    const char* text;
-    int command;
-};
-inline constexpr MenuItem kMenuSeparator{nullptr, 0};
 
 // The height of a page's explanatory panel and of the strip above a list.
 inline constexpr int kPanelHeight = 41;
@@ -46,19 +40,19 @@ struct PageEntry {
     std::vector<MenuItem> menu{};          // the list's popup menu; none when empty
     int doubleClickCommand = 0;            // the command a double-click on a row gives; 0: none
     // Makes the page object: MakePage<ThePage>.
-    std::unique_ptr<Page> (*create)(TfMsWinInfo& form, const PageEntry& entry, HWND window) = nullptr;
+    std::unique_ptr<Page> (*create)(PageHost& host, const PageEntry& entry, HWND window) = nullptr;
 };
 
 // The page object of type PageT, for PageEntry::create.
 template <typename PageT>
-std::unique_ptr<Page> MakePage(TfMsWinInfo& form, const PageEntry& entry, HWND window)
+std::unique_ptr<Page> MakePage(PageHost& host, const PageEntry& entry, HWND window)
 {
-    return std::make_unique<PageT>(form, entry, window);
+    return std::make_unique<PageT>(host, entry, window);
 }
 
 class Page {
 public:
-    Page(TfMsWinInfo& form, const PageEntry& entry, HWND window) : form_(form), entry_(entry), window_(window) {}
+    Page(PageHost& host, const PageEntry& entry, HWND window) : host_(host), entry_(entry), window_(window) {}
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
     virtual ~Page() = default;
@@ -66,10 +60,11 @@ public:
     const PageEntry& entry() const { return entry_; }
     // The page's window: the parent of its controls.
     HWND handle() const { return window_; }
-    TfMsWinInfo& form() const { return form_; }
+    // The window the page stands in.
+    PageHost& host() const { return host_; }
     // The page's list (one without a window when the entry names none).
-    ListPage& list() { return list_; }
-    const ListPage& list() const { return list_; }
+    RowList& list() { return list_; }
+    const RowList& list() const { return list_; }
 
     // Adds the page's own controls; the panel and the list already stand.
     virtual void createControls() {}
@@ -97,8 +92,8 @@ protected:
     const ListRow* selectedOrAsk() const;
 
 private:
-    TfMsWinInfo& form_;
+    PageHost& host_;
     const PageEntry& entry_;
     HWND window_;
-    ListPage list_;
+    RowList list_;
 };

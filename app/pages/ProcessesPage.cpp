@@ -2,7 +2,6 @@
 #include "app/pages/ProcessesPage.h"
 
 #include "app/ControlIds.h"
-#include "app/MsWinInfo.h"
 #include "app/res/resource.h"
 #include "inventory/Processes.h"
 #include "platform/Application.h"
@@ -44,7 +43,7 @@ bool ProcessesPage::onCommand(int id)
 void ProcessesPage::Button1Click()
 {
     const BusyCursor busy;
-    form().FillPage(*this);
+    host().FillPage(*this);
 }
 
 void ProcessesPage::RemovefromMemory1Click()
@@ -53,7 +52,7 @@ void ProcessesPage::RemovefromMemory1Click()
     if (!row) return;
     const std::string program = row->caption;
     if (MessageDlg("Remove " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    if (I_TerminateProcessByName(program)) form().FillAllPages();
+    if (I_TerminateProcessByName(program)) host().FillAllPages();
     else MessageDlg("Error Remove " + program, MsgType::Error, MsgButtons::Ok);
 }
 
@@ -61,5 +60,5 @@ void ProcessesPage::Properties1Click()
 {
     const ListRow* row = selectedOrAsk();
     if (!row) return;
-    I_ShowFileProperties(form().handle(), row->sub1);
+    I_ShowFileProperties(host().handle(), row->sub1);
 }

@@ -2,7 +2,6 @@
 #include "app/pages/StartUpPage.h"
 
 #include "app/ControlIds.h"
-#include "app/MsWinInfo.h"
 #include "app/res/resource.h"
 #include "inventory/Processes.h"
 #include "inventory/StartupFolder.h"
@@ -41,7 +40,7 @@ void StartUpPage::WindowsStartupUninstallProgramClick()
 {
     const ListRow* row = selectedOrAsk();
     if (!row) return;
-    if (I_DeleteFile(StartupFilePath(row->caption), true, true)) form().FillAllPages();
+    if (I_DeleteFile(StartupFilePath(row->caption), true, true)) host().FillAllPages();
 }
 
 void StartUpPage::ShortCutProperties1Click()
@@ -49,5 +48,5 @@ void StartUpPage::ShortCutProperties1Click()
     const ListRow* row = selectedOrAsk();
     if (!row) return;
     // The sheet of the shortcut file itself, not of what it points to.
-    I_ShowFileProperties(form().handle(), StartupFilePath(row->caption));
+    I_ShowFileProperties(host().handle(), StartupFilePath(row->caption));
 }

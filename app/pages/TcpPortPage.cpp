@@ -3,7 +3,6 @@
 #include "app/pages/TcpPortPage.h"
 
 #include "app/ControlIds.h"
-#include "app/MsWinInfo.h"
 #include "app/res/resource.h"
 
 const PageEntry& TcpPortPage::Entry()
@@ -22,7 +21,7 @@ const PageEntry& TcpPortPage::Entry()
 
 void TcpPortPage::createControls()
 {
-    const HFONT bold = form().boldFont();
+    const HFONT bold = host().boldFont();
     addControl("STATIC", "IP", SS_LEFT, 8, 13, 16, 16, ctl::LabelIP, bold);
     addControl("EDIT", "192.168.0.1", WS_TABSTOP | ES_AUTOHSCROLL, 28, 10, 121, 21, ctl::eTCP_IP, nullptr,
                WS_EX_CLIENTEDGE);
@@ -31,7 +30,7 @@ void TcpPortPage::createControls()
     addControl("BUTTON", "Go", WS_TABSTOP | BS_PUSHBUTTON, 258, 8, 75, 25, ctl::Button4);
     addControl("BUTTON", "Test Common Ports", WS_TABSTOP | BS_PUSHBUTTON, 340, 8, 121, 25, ctl::Button5);
     addControl("STATIC", "...", SS_LEFT | SS_NOPREFIX, 472, 13, 320, 16, ctl::eInfo);
-    tester_ = std::make_unique<TcpPortTester>(form().handle(), handle(), list());
+    tester_ = std::make_unique<TcpPortTester>(host().handle(), handle(), list());
 }
 
 bool TcpPortPage::onCommand(int id)

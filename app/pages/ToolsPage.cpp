@@ -5,12 +5,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/ControlIds.h"
-#include "app/MsWinInfo.h"
 #include "app/res/resource.h"
+#include "platform/Application.h"
+#include "platform/FileDialog.h"
+#include "platform/Gui.h"
+#include "platform/UiHandles.h"
+#include "sysinfo/WinVersion.h"
+#include "tools/ExcelAutomation.h"
+#include "tools/MessageDlg.h"
 #include "tools/Regional.h"
+#include "tools/ToolsCommands.h"
+#include "tools/Utils.h"
 
 namespace {
 
@@ -19,7 +29,7 @@ struct ToolLink {
     const char* hint;
 };
 
-const ToolLink kToolLinks[10] = {
+const ToolLink kToolLinks[] = {
     {"Taskmgr.exe", "Task Manager"},
     {"Control.exe (System Settings)", "System settings"},
     {"Control.exe (Control Panel)", "Control Panel"},
@@ -31,16 +41,14 @@ const ToolLink kToolLinks[10] = {
     {"wf.msc", "Windows Firewall with Advanced Security"},
     {"msconfig.exe", "System Configuration"},
 };
+static_assert(std::size(kToolLinks) == kLauncherCount, "one link per launcher");
 
-bool isLink(HWND control)
-{
-    const int id = GetDlgCtrlID(control);
-    return id >= ctl::StaticText1 && id < ctl::StaticText1 + 10;
-}
+bool isLinkId(int id) { return id >= ctl::StaticText1 && id < ctl::StaticText1 + kLauncherCount; }
+bool isLink(HWND control) { return isLinkId(GetDlgCtrlID(control)); }
 
 // A link text is reached with Tab like a button: Enter or Space clicks it, and
 // a focus rectangle shows where the keyboard is.
-LRESULT CALLBACK linkKeyboardProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT handleLinkMessage(HWND link, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE:
@@ -64,16 +72,9 @@ LRESULT CALLBACK linkKeyboardProc(HWND link, UINT message, WPARAM wParam, LPARAM
         if (GetFocus() == link) {
             RECT bounds;
             GetClientRect(link, &bounds);
-            std::string text(static_cast<size_t>(GetWindowTextLengthA(link)) + 1, '\0');
-            text.resize(static_cast<size_t>(GetWindowTextA(link, text.data(), static_cast<int>(text.size()))));
-            HDC dc = GetDC(link);
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(link, WM_GETFONT, 0, 0)));
-            SIZE extent{};
-            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-            SelectObject(dc, old);
-            bounds.right = std::min<LONG>(bounds.right, extent.cx + 1);
-            DrawFocusRect(dc, &bounds);
-            ReleaseDC(link, dc);
+            bounds.right = std::min<LONG>(bounds.right, TextExtentIn(link, WindowText(link)).cx + 1);
+            const WindowDc dc(link);
+            DrawFocusRect(dc.get(), &bounds);
         }
         return result;
     }
@@ -83,7 +84,42 @@ LRESULT CALLBACK linkKeyboardProc(HWND link, UINT message, WPARAM wParam, LPARAM
     return DefSubclassProc(link, message, wParam, lParam);
 }
 
+LRESULT CALLBACK linkKeyboardProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    return RunShowingErrors([&] { return handleLinkMessage(link, message, wParam, lParam); });
+}
+
 } // namespace
+
+bool ScanFolderForLongFiles(const std::string& folder)
+{
+    const bool found = I_DirHasLongFileNames(ScanMask(folder), kLongFileLimit, true, true);
+    if (found) MessageDlg(LongFileWarningText(kLongFileLimit, folder), MsgType::Warning, MsgButtons::Ok);
+    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
+    return found;
+}
+
+bool ScanFolderForFilesInUse(const std::string& folder)
+{
+    const bool found = I_DirHasFileInUse(ScanMask(folder), true, true);
+    if (found) MessageDlg(FolderInUseText(folder), MsgType::Error, MsgButtons::Ok);
+    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
+    return found;
+}
+
+void ShowExcelInfo(const std::string& file)
+{
+    const ExcelVersionResult result = ReadExcelVersion(file);
+    if (result.ok) ShowPlainMessage(ExcelVersionText(file, result.version));
+    else MessageDlg(ExcelErrorText(file, result.errorClass, result.errorMessage), MsgType::Error, MsgButtons::Ok);
+}
+
+bool RunLauncher(int index, bool wow64)
+{
+    const LaunchCommand command = LauncherCommand(index, wow64);
+    if (command.program.empty()) return false;
+    return I_ExecuteFile(command.program, command.parameters, "", SW_SHOWNORMAL, false);
+}
 
 const PageEntry& ToolsPage::Entry()
 {
@@ -98,20 +134,21 @@ const PageEntry& ToolsPage::Entry()
 void ToolsPage::createControls()
 {
     Label2 = addControl("STATIC", "Require RUN AS ADMINISTRATOR...", SS_LEFT, 16, 16, 300, 16, ctl::Label2,
-                        form().boldFont());
+                        host().boldFont());
     addControl("BUTTON", "Scan File in Use", WS_TABSTOP | BS_PUSHBUTTON, 16, 48, 137, 25, ctl::Button3);
     addControl("BUTTON", "Scan Long File", WS_TABSTOP | BS_PUSHBUTTON, 16, 80, 137, 25, ctl::Button2);
     addControl("BUTTON", "Excel Info", WS_TABSTOP | BS_PUSHBUTTON, 16, 112, 137, 25, ctl::Button6);
     // The hint window belongs to the main window and goes with it.
     HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                                   form().handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+                                   host().handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, ProgramFormatSettings().hintPauseMs);
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, ProgramFormatSettings().hintHidePauseMs);
-    for (int i = 0; i < 10; ++i) {
+    FolderDialog1.SetTitle("Browse for Folder");
+    for (int i = 0; i < kLauncherCount; ++i) {
         const int column = i / 5;
         const int row = i % 5;
         HWND link = addControl("STATIC", kToolLinks[i].caption, WS_TABSTOP | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
-                               200 + column * 220, 48 + row * 24, 200, 16, ctl::StaticText1 + i, form().linkFont());
+                               200 + column * 220, 48 + row * 24, 200, 16, ctl::StaticText1 + i, host().linkFont());
         SetWindowSubclass(link, linkKeyboardProc, 0, 0);
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
@@ -125,15 +162,8 @@ void ToolsPage::createControls()
 
 bool ToolsPage::onCommand(int id)
 {
-    using Handler = void (ToolsPage::*)();
-    static constexpr Handler kLinkHandlers[10] = {
-        &ToolsPage::StaticText1Click, &ToolsPage::StaticText2Click, &ToolsPage::StaticText3Click,
-        &ToolsPage::StaticText4Click, &ToolsPage::StaticText5Click, &ToolsPage::StaticText6Click,
-        &ToolsPage::StaticText7Click, &ToolsPage::StaticText8Click, &ToolsPage::StaticText9Click,
-        &ToolsPage::StaticText10Click,
-    };
-    if (id >= ctl::StaticText1 && id < ctl::StaticText1 + 10) {
-        (this->*kLinkHandlers[id - ctl::StaticText1])();
+    if (isLinkId(id)) {
+        StaticTextClick(id - ctl::StaticText1);
         return true;
     }
     switch (id) {
@@ -153,16 +183,43 @@ std::optional<COLORREF> ToolsPage::textColorOf(HWND control) const
 
 HCURSOR ToolsPage::cursorOver(HWND control) const { return isLink(control) ? LoadCursor(nullptr, IDC_HAND) : nullptr; }
 
-void ToolsPage::Button2Click() { actions_.Button2Click(); }
-void ToolsPage::Button3Click() { actions_.Button3Click(); }
-void ToolsPage::Button6Click() { actions_.Button6Click(); }
-void ToolsPage::StaticText1Click() { actions_.StaticTextClick(0); }
-void ToolsPage::StaticText2Click() { actions_.StaticTextClick(1); }
-void ToolsPage::StaticText3Click() { actions_.StaticTextClick(2); }
-void ToolsPage::StaticText4Click() { actions_.StaticTextClick(3); }
-void ToolsPage::StaticText5Click() { actions_.StaticTextClick(4); }
-void ToolsPage::StaticText6Click() { actions_.StaticTextClick(5); }
-void ToolsPage::StaticText7Click() { actions_.StaticTextClick(6); }
-void ToolsPage::StaticText8Click() { actions_.StaticTextClick(7); }
-void ToolsPage::StaticText9Click() { actions_.StaticTextClick(8); }
-void ToolsPage::StaticText10Click() { actions_.StaticTextClick(9); }
+std::string ToolsPage::chooseFolder()
+{
+    FolderDialog1.SetDirectory(kScanStartFolder);
+    if (!FolderDialog1.Execute()) return {};
+    return FolderDialog1.Directory();
+}
+
+void ToolsPage::Button2Click()
+{
+    const std::string folder = chooseFolder();
+    if (folder.empty()) return;
+    BusyCursor busy;
+    ScanFolderForLongFiles(folder);
+}
+
+void ToolsPage::Button3Click()
+{
+    const std::string folder = chooseFolder();
+    if (folder.empty()) return;
+    BusyCursor busy;
+    ScanFolderForFilesInUse(folder);
+}
+
+void ToolsPage::Button6Click()
+{
+    const std::optional<std::string> file = ChooseFileToOpen({
+        .owner = ApplicationWindow(),
+        .filter = "Excel Files (*.xls,*.xlsx)|*.xls;*.xlsx",
+        .flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY,
+    });
+    if (!file || file->empty()) return;
+    BusyCursor busy;
+    ShowExcelInfo(*file);
+}
+
+void ToolsPage::StaticTextClick(int index)
+{
+    // Asked at each click: the 64-bit msconfig is reached differently from a 32-bit process.
+    (void)RunLauncher(index, TOSInfo::IsWow64());
+}

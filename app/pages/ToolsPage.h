@@ -2,8 +2,10 @@
 // that start the system's administration tools.
 #pragma once
 
-#include "app/ToolsActions.h"
+#include <string>
+
 #include "app/pages/Page.h"
+#include "dialogs/FoldrDlg.h"
 
 class ToolsPage : public Page {
 public:
@@ -16,17 +18,8 @@ public:
     void Button3Click();
     // "Excel Info".
     void Button6Click();
-    // The links, StaticText1 to StaticText10 in the order of kToolLinks.
-    void StaticText1Click();
-    void StaticText2Click();
-    void StaticText3Click();
-    void StaticText4Click();
-    void StaticText5Click();
-    void StaticText6Click();
-    void StaticText7Click();
-    void StaticText8Click();
-    void StaticText9Click();
-    void StaticText10Click();
+    // The links StaticText1 ... StaticText10, by index from 0.
+    void StaticTextClick(int index);
 
     void createControls() override;
     bool onCommand(int id) override;
@@ -34,6 +27,20 @@ public:
     HCURSOR cursorOver(HWND control) const override;
 
 private:
+    // Offers the start share and gives the chosen folder, or empty after Cancel.
+    std::string chooseFolder();
+
     HWND Label2 = nullptr;
-    ToolsActions actions_;
+    TFolderDialog FolderDialog1;
 };
+
+// "Scan Long File" of Folder: asks at each too-long path whether to go on, then
+// shows the Warning or the "Directory OK !" box. True when a too-long path was found.
+bool ScanFolderForLongFiles(const std::string& folder);
+// "Scan File in Use" of Folder: one Error box per file in use, then the result box.
+// True when a file in use was found.
+bool ScanFolderForFilesInUse(const std::string& folder);
+// "Excel Info" of File: the plain box with the version, or the Error box.
+void ShowExcelInfo(const std::string& file);
+// Hands launcher Index's command to the shell; false (after the error box) when it cannot start.
+[[nodiscard]] bool RunLauncher(int index, bool wow64);

@@ -276,12 +276,12 @@ TEST_F(Editor, ThePrinterFontIsCourierNew8PointForTheDevicesResolution)
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
-    HFONT font = editor_.CreateFontFor(dc);
+    const UniqueFont font = editor_.CreateFontFor(dc);
     LOGFONTA info{};
-    GetObjectA(font, sizeof info, &info);
+    GetObjectA(font.get(), sizeof info, &info);
     EXPECT_STREQ(info.lfFaceName, "Courier New");
     EXPECT_EQ(info.lfHeight, -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72));
-    HGDIOBJ old = SelectObject(dc, font);
+    HGDIOBJ old = SelectObject(dc, font.get());
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     EXPECT_FALSE(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) << "the bit set means variable pitch";
@@ -290,7 +290,6 @@ TEST_F(Editor, ThePrinterFontIsCourierNew8PointForTheDevicesResolution)
     GetTextExtentPoint32A(dc, "WWWW", 4, &wide);
     EXPECT_EQ(narrow.cx, wide.cx);
     SelectObject(dc, old);
-    DeleteObject(font);
     DeleteDC(dc);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-void select(ListPage& list, int row) { ListView_SetItemState(list.handle(), row, LVIS_SELECTED, LVIS_SELECTED); }
+void select(RowList& list, int row) { ListView_SetItemState(list.handle(), row, LVIS_SELECTED, LVIS_SELECTED); }
 
 TEST(InventoryPages, TheProgramsCollectorsIncludeTheThreePages)
 {

@@ -46,7 +46,7 @@ using Texts = std::vector<std::string>;
 TEST(ListSortWindow, AColumnOrderShowsOnTheListOnlyAndHoldsForNewRows)
 {
     TfMsWinInfo form(Collectors{});
-    ListPage& list = form.list<InstalledProgramsPage>();
+    RowList& list = form.list<InstalledProgramsPage>();
     ASSERT_TRUE(list.headerSortAllowed());
     AddListRow(list, "beta", "10.0", "b.exe", "B");
     AddListRow(list, "alpha", "9.5", "a.exe", "A");
@@ -92,7 +92,7 @@ TEST(ListSortWindow, AColumnOrderShowsOnTheListOnlyAndHoldsForNewRows)
 TEST(ListSortWindow, TheHeadersMenuOffersEveryColumnTheDirectionAndTheOwnOrder)
 {
     TfMsWinInfo form(Collectors{});
-    ListPage& list = form.list<ProcessesPage>();
+    RowList& list = form.list<ProcessesPage>();
     for (const char* name : {"b.exe", "c.exe", "a.exe"}) AddListRow(list, name, "", "", "");
     const auto items = [&list] {
         std::vector<std::string> texts;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "about/AboutBox.h"
-#include "app/ToolsActions.h"
+#include "app/pages/ToolsPage.h"
 #include "dialogs/FoldrDlg.h"
 #include "inventory/FileVersion.h"
 #include "sysinfo/SystemProbes.h"
@@ -18,7 +18,8 @@
 #include "tests/support/ExcelFixture.h"
 #include "tests/support/Fixtures.h"
 #include "tools/TextUtils.h"
-#include "tools/ToolsPage.h"
+#include "tools/ExcelAutomation.h"
+#include "platform/FileDialog.h"
 
 using namespace fixtures;
 
@@ -406,17 +407,16 @@ TEST(AboutBox, DllReportListsWhatExistsSystemFolderFirst)
     const std::string none = DllInformationText(system.path(), program.path(), database.path());
     EXPECT_EQ(none, "DLL Information:\r\n\r\n");
 
-    ASSERT_TRUE(CopyFileA(TestProgram("ZipDll.dll").c_str(), (program / "ZipDll.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(TestProgram("wininfo_ver_office.exe").c_str(), (program / "ZipDll.dll").c_str(), FALSE));
     ASSERT_TRUE(CopyFileA(TestProgram("wininfo_ver_ansi.exe").c_str(), (system / "EASendMailObj.dll").c_str(), FALSE));
     ASSERT_TRUE(CopyFileA(TestProgram("wininfo_ver_none.exe").c_str(), (program / "EASendMailObj.dll").c_str(), FALSE));
     ASSERT_TRUE(CopyFileA(TestProgram("wininfo_ver_none.exe").c_str(), (database / "idapi32.dll").c_str(), FALSE));
-    TFileVersionInfo ansi, zip;
-    ReadFileVersionResource(system / "EASendMailObj.dll", ansi);
-    ReadFileVersionResource(program / "ZipDll.dll", zip);
-    const std::string expected = "DLL Information:\r\n\r\n" + (system / "EASendMailObj.dll") + "\r\n Version " +
-                                 ansi.FileVersion + "\r\n\r\n" + (program / "EASendMailObj.dll") +
-                                 "\r\n Version \r\n\r\n" + (program / "ZipDll.dll") + "\r\n Version " +
-                                 zip.FileVersion + "\r\n\r\n" + (database / "idapi32.dll") + "\r\n Version \r\n\r\n";
+    // The versions the fixtures' resources carry; the office one keeps its strings
+    // in another table than 040904E4, so it reads as none.
+    const std::string expected = "DLL Information:\r\n\r\n" + (system / "EASendMailObj.dll") +
+                                 "\r\n Version 1.2.3.4\r\n\r\n" + (program / "EASendMailObj.dll") +
+                                 "\r\n Version \r\n\r\n" + (program / "ZipDll.dll") + "\r\n Version \r\n\r\n" +
+                                 (database / "idapi32.dll") + "\r\n Version \r\n\r\n";
     EXPECT_EQ(DllInformationText(system.path() + "\\", program.path(), database.path()), expected);
     EXPECT_EQ(DllVersionText(program / "missing.dll"), "");
 }

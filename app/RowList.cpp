@@ -1,11 +1,11 @@
-#include "app/ListPage.h"
+#include "app/RowList.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <string>
 
-void ListPage::create(HWND parent, int id, const RECT& bounds, const std::vector<ListColumn>& columns, bool sorted,
+void RowList::create(HWND parent, int id, const RECT& bounds, const std::vector<ListColumn>& columns, bool sorted,
                       HFONT font)
 {
     sorted_ = sorted;
@@ -31,7 +31,7 @@ void ListPage::create(HWND parent, int id, const RECT& bounds, const std::vector
     }
 }
 
-void ListPage::rescaleColumns(UINT fromDpi, UINT toDpi)
+void RowList::rescaleColumns(UINT fromDpi, UINT toDpi)
 {
     if (!list_ || fromDpi == toDpi || fromDpi == 0) return;
     for (int column = 0; column < columnCount_; ++column) {
@@ -40,7 +40,7 @@ void ListPage::rescaleColumns(UINT fromDpi, UINT toDpi)
     }
 }
 
-void ListPage::clear()
+void RowList::clear()
 {
     rows_.clear();
     shown_.clear();
@@ -56,7 +56,7 @@ ListRows SortedByCaption(ListRows rows)
     return rows;
 }
 
-void ListPage::add(ListRow row)
+void RowList::add(ListRow row)
 {
     size_t index = rows_.size();
     if (sorted_) {
@@ -83,7 +83,7 @@ void ListPage::add(ListRow row)
     insertItem(static_cast<int>(place), rows_[index]);
 }
 
-void ListPage::insertItem(int at, const ListRow& row)
+void RowList::insertItem(int at, const ListRow& row)
 {
     if (!list_) return;
     LVITEMA item{};
@@ -99,7 +99,7 @@ void ListPage::insertItem(int at, const ListRow& row)
     }
 }
 
-ListRows ListPage::shownRows() const
+ListRows RowList::shownRows() const
 {
     ListRows rows;
     rows.reserve(shown_.size());
@@ -107,7 +107,7 @@ ListRows ListPage::shownRows() const
     return rows;
 }
 
-const ListRow* ListPage::selectedRow() const
+const ListRow* RowList::selectedRow() const
 {
     if (!list_) return nullptr;
     const int index = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
@@ -115,7 +115,7 @@ const ListRow* ListPage::selectedRow() const
     return &rows_[shown_[static_cast<size_t>(index)]];
 }
 
-void ListPage::setSortOrder(ListSortOrder order)
+void RowList::setSortOrder(ListSortOrder order)
 {
     if (order.column >= columnCount_) order = ListSortOrder{};
     order_ = order;
@@ -170,7 +170,7 @@ std::string columnCaption(HWND list, int column)
 
 } // namespace
 
-UniqueMenu ListPage::sortMenu() const
+UniqueMenu RowList::sortMenu() const
 {
     UniqueMenu menu(CreatePopupMenu());
     for (int column = 0; column < columnCount_; ++column) {
@@ -189,7 +189,7 @@ UniqueMenu ListPage::sortMenu() const
     return menu;
 }
 
-void ListPage::sortMenuChosen(int command)
+void RowList::sortMenuChosen(int command)
 {
     if (command >= kSortByColumn && command < kSortByColumn + columnCount_)
         setSortOrder(ListSortOrder{command - kSortByColumn, order_.column == command - kSortByColumn && order_.descending});
@@ -199,7 +199,7 @@ void ListPage::sortMenuChosen(int command)
         setSortOrder(ListSortOrder{});
 }
 
-void ListPage::trackSortMenu(HWND owner, POINT screen)
+void RowList::trackSortMenu(HWND owner, POINT screen)
 {
     if (screen.x == -1 && screen.y == -1) {
         RECT header{};
@@ -213,7 +213,7 @@ void ListPage::trackSortMenu(HWND owner, POINT screen)
     sortMenuChosen(command);
 }
 
-void ListPage::showSortArrows()
+void RowList::showSortArrows()
 {
     HWND header = ListView_GetHeader(list_);
     if (!header) return;
@@ -227,12 +227,12 @@ void ListPage::showSortArrows()
     }
 }
 
-void AddListRow(ListPage& list, std::string caption, std::string sub1, std::string sub2, std::string sub3)
+void AddListRow(RowList& list, std::string caption, std::string sub1, std::string sub2, std::string sub3)
 {
     list.add(ListRow{std::move(caption), std::move(sub1), std::move(sub2), std::move(sub3)});
 }
 
-void FillList(ListPage& list, const ListRows& rows)
+void FillList(RowList& list, const ListRows& rows)
 {
     list.clear();
     if (list.handle()) SendMessageA(list.handle(), WM_SETREDRAW, FALSE, 0);

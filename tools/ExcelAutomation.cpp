@@ -1,4 +1,4 @@
-#include "tools/ToolsPage.h"
+#include "tools/ExcelAutomation.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -9,31 +9,7 @@
 #include <vector>
 
 #include "platform/ComPtr.h"
-#include "tools/MessageDlg.h"
 #include "tools/Utils.h"
-
-bool RunLauncher(int index, bool wow64)
-{
-    const LaunchCommand command = LauncherCommand(index, wow64);
-    if (command.program.empty()) return false;
-    return I_ExecuteFile(command.program, command.parameters, "", SW_SHOWNORMAL, false);
-}
-
-bool ScanFolderForLongFiles(const std::string& folder)
-{
-    const bool found = I_DirHasLongFileNames(ScanMask(folder), kLongFileLimit, true, true);
-    if (found) MessageDlg(LongFileWarningText(kLongFileLimit, folder), MsgType::Warning, MsgButtons::Ok);
-    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
-    return found;
-}
-
-bool ScanFolderForFilesInUse(const std::string& folder)
-{
-    const bool found = I_DirHasFileInUse(ScanMask(folder), true, true);
-    if (found) MessageDlg(FolderInUseText(folder), MsgType::Error, MsgButtons::Ok);
-    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
-    return found;
-}
 
 namespace {
 
@@ -218,11 +194,4 @@ ExcelVersionResult ReadExcelVersion(const std::string& file)
     outcome.ok = true;
     outcome.version = ansiText(version.value.bstrVal, static_cast<int>(SysStringLen(version.value.bstrVal)));
     return outcome;
-}
-
-void ShowExcelInfo(const std::string& file)
-{
-    const ExcelVersionResult result = ReadExcelVersion(file);
-    if (result.ok) ShowPlainMessage(ExcelVersionText(file, result.version));
-    else MessageDlg(ExcelErrorText(file, result.errorClass, result.errorMessage), MsgType::Error, MsgButtons::Ok);
 }

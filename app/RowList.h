@@ -17,11 +17,11 @@ struct ListColumn {
     int width;
 };
 
-class ListPage {
+class RowList {
 public:
-    ListPage() = default;
-    ListPage(const ListPage&) = delete;
-    ListPage& operator=(const ListPage&) = delete;
+    RowList() = default;
+    RowList(const RowList&) = delete;
+    RowList& operator=(const RowList&) = delete;
 
     void create(HWND parent, int id, const RECT& bounds, const std::vector<ListColumn>& columns, bool sorted,
                 HFONT font);
@@ -82,7 +82,7 @@ int CompareCaptions(const std::string& a, const std::string& b);
 // The rows in the order a sorted list shows them (equal captions keep their order).
 ListRows SortedByCaption(ListRows rows);
 
-void AddListRow(ListPage& list, std::string caption, std::string sub1, std::string sub2, std::string sub3);
+void AddListRow(RowList& list, std::string caption, std::string sub1, std::string sub2, std::string sub3);
 
 // Empties the list and adds the rows in the order given.
-void FillList(ListPage& list, const ListRows& rows);
+void FillList(RowList& list, const ListRows& rows);
