@@ -18,16 +18,15 @@ namespace about {
 
 namespace {
 
-constexpr char kLicence[] =
-    "LICENCE AGREEMENT\r\n\r\n"
-    "This program is provided by Lumora to look at the setup of a Windows machine. "
-    "You may use it and copy it for your own machines and those you look after.\r\n\r\n"
-    "You may not sell it, change it or pass it on as part of another product without "
-    "the written consent of Lumora.\r\n\r\n"
-    "The program is provided as it is, without any warranty. Lumora is not liable for "
-    "any loss or damage that comes from using it, including the removal of programs, "
-    "registry entries, shortcuts or processes that you confirm in it.\r\n\r\n"
-    "Some information needs the program to run as administrator.";
+constexpr char kLicence[] = "LICENCE AGREEMENT\r\n\r\n"
+                            "This program is provided by Lumora to look at the setup of a Windows machine. "
+                            "You may use it and copy it for your own machines and those you look after.\r\n\r\n"
+                            "You may not sell it, change it or pass it on as part of another product without "
+                            "the written consent of Lumora.\r\n\r\n"
+                            "The program is provided as it is, without any warranty. Lumora is not liable for "
+                            "any loss or damage that comes from using it, including the removal of programs, "
+                            "registry entries, shortcuts or processes that you confirm in it.\r\n\r\n"
+                            "Some information needs the program to run as administrator.";
 
 } // namespace
 
@@ -83,10 +82,14 @@ std::string DllInformationText(const std::string& systemFolder, const std::strin
         const std::string& folder;
         const char* file;
     } kLibraries[] = {
-        {systemFolder, "ChilkatAx-9.5.0-win32.dll"}, {programFolder, "ChilkatAx-9.5.0-win32.dll"},
-        {programFolder, "ChilkatDelphi32.dll"},      {systemFolder, "EASendMailObj.dll"},
-        {programFolder, "EASendMailObj.dll"},        {programFolder, "ZipDll.dll"},
-        {programFolder, "UnzDll.dll"},               {programFolder, "TUTIL32.DLL"},
+        {systemFolder, "ChilkatAx-9.5.0-win32.dll"},
+        {programFolder, "ChilkatAx-9.5.0-win32.dll"},
+        {programFolder, "ChilkatDelphi32.dll"},
+        {systemFolder, "EASendMailObj.dll"},
+        {programFolder, "EASendMailObj.dll"},
+        {programFolder, "ZipDll.dll"},
+        {programFolder, "UnzDll.dll"},
+        {programFolder, "TUTIL32.DLL"},
         {databaseFolder, "idapi32.dll"},
     };
     std::string text = "DLL Information:\r\n\r\n";
@@ -124,8 +127,8 @@ bool isLink(int id) { return id == about::eWebAddress || id == about::eMailAddre
 TfAboutBox::TfAboutBox()
     : dpi_(WindowDpi(ApplicationWindow())), font_(makeFont("Arial", 8, dpi_, FW_NORMAL)),
       boldFont_(makeFont("Arial", 8, dpi_, FW_BOLD)), titleFont_(makeFont("Arial", 12, dpi_, FW_BOLD)),
-      linkFont_(makeFont("Arial", 8, dpi_, FW_NORMAL, true)),
-      tealBrush_(CreateSolidBrush(RGB(0, 128, 128))), greyBrush_(CreateSolidBrush(RGB(128, 128, 128)))
+      linkFont_(makeFont("Arial", 8, dpi_, FW_NORMAL, true)), tealBrush_(CreateSolidBrush(RGB(0, 128, 128))),
+      greyBrush_(CreateSolidBrush(RGB(128, 128, 128)))
 {
     using namespace about;
     RegisterWindowClass(WININFO_ABOUT_CLASS, windowProc);
@@ -199,7 +202,7 @@ void TfAboutBox::applyDpi(UINT dpi)
     dpi_ = dpi;
     UniqueFont* fonts[] = {&font_, &boldFont_, &titleFont_, &linkFont_};
     UniqueFont replacements[] = {makeFont("Arial", 8, dpi_, FW_NORMAL), makeFont("Arial", 8, dpi_, FW_BOLD),
-                                makeFont("Arial", 12, dpi_, FW_BOLD), makeFont("Arial", 8, dpi_, FW_NORMAL, true)};
+                                 makeFont("Arial", 12, dpi_, FW_BOLD), makeFont("Arial", 8, dpi_, FW_NORMAL, true)};
     SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(replacements[0].get()), FALSE);
     // The controls take the new fonts before the old ones go.
     for (size_t i = 0; i < std::size(fonts); ++i) {
@@ -245,10 +248,7 @@ void TfAboutBox::bExitClick() { done_ = true; }
 
 void TfAboutBox::eWebAddressClick() { (void)I_ShellOpen(about::kWebAddress); }
 
-void TfAboutBox::eMailAddressClick()
-{
-    (void)I_ShellOpen("mailto:" + WindowText(control(about::eMailAddress)));
-}
+void TfAboutBox::eMailAddressClick() { (void)I_ShellOpen("mailto:" + WindowText(control(about::eMailAddress))); }
 
 void TfAboutBox::DLLInformation1Click() { MessageDlg(DllInformation(), MsgType::Information, MsgButtons::Ok); }
 

@@ -103,8 +103,8 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    HWND addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
-                    int id, HFONT font, DWORD exStyle = 0);
+    HWND addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height, int id,
+                    HFONT font, DWORD exStyle = 0);
     HWND control(int id) const { return GetDlgItem(handle(), id); }
     // Fonts, icon and layout for a screen of Dpi (WM_DPICHANGED).
     void applyDpi(UINT dpi);

@@ -45,8 +45,10 @@ std::vector<Run> runsOf(const std::string& text)
             const size_t first = part.find_first_not_of('0');
             run.parts.push_back(first == std::string::npos ? std::string() : part.substr(first));
             // A "." with a digit after it starts the next part of a version.
-            if (at + 1 < text.size() && text[at] == '.' && isDigit(text[at + 1])) ++at;
-            else break;
+            if (at + 1 < text.size() && text[at] == '.' && isDigit(text[at + 1]))
+                ++at;
+            else
+                break;
         }
         runs.push_back(std::move(run));
     }

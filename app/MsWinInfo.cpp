@@ -120,7 +120,8 @@ TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collecto
         boldFont_ = ProgramFont(dpi_, FW_BOLD);
         linkFont_ = ProgramFont(dpi_, FW_NORMAL, true);
     }
-    const RECT frame = WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi_);
+    const RECT frame =
+        WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi_);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     const POINT at = CenteredOver(nullptr, width, height);
@@ -144,13 +145,13 @@ TfMsWinInfo::~TfMsWinInfo()
     }
 }
 
-HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y,
-                             int width, int height, int id, HFONT font, DWORD exStyle)
+HWND TfMsWinInfo::addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
+                             int height, int id, HFONT font, DWORD exStyle)
 {
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, scaled(x), scaled(y),
-                                   scaled(x + width) - scaled(x), scaled(y + height) - scaled(y), parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                   nullptr);
+    HWND control =
+        CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, scaled(x), scaled(y),
+                        scaled(x + width) - scaled(x), scaled(y + height) - scaled(y), parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     placed_.push_back(PlacedControl{control, RECT{x, y, x + width, y + height}});
     return control;
@@ -195,8 +196,8 @@ void TfMsWinInfo::createPages()
             for (const char* line : entry.panelLines) text += std::string(text.empty() ? "" : "\r\n") + line;
             // Clipping siblings keeps the panel from painting over controls placed on it.
             panel = CreateWindowExA(0, "EDIT", text.c_str(),
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY,
-                                    0, 0, pageWidth, scaled(kPanelHeight), window,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_MULTILINE | ES_CENTER | ES_READONLY, 0,
+                                    0, pageWidth, scaled(kPanelHeight), window,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::FirstPanel + index)),
                                     GetModuleHandleA(nullptr), nullptr);
             SendMessageA(panel, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
@@ -208,8 +209,7 @@ void TfMsWinInfo::createPages()
             page.list().rescaleColumns(kDefaultDpi, dpi_);
         }
         if (entry.listId != 0 && entry.headerSort) page.list().allowHeaderSort();
-        pageMenus_.push_back(entry.menu.empty() ? UniqueMenu()
-                                                : MakePopupMenu(entry.menu));
+        pageMenus_.push_back(entry.menu.empty() ? UniqueMenu() : MakePopupMenu(entry.menu));
         page.createControls();
     }
 }
@@ -218,10 +218,10 @@ void TfMsWinInfo::createBottomBar()
 {
     Label1 = addControl(handle(), "STATIC", "IMPORTANT: This program might require to RUN AS ADMINISTRATOR",
                         SS_LEFT | SS_NOPREFIX, 8, 424, 520, 16, ctl::Label1, boldFont());
-    bOptions = addControl(handle(), "BUTTON", "&Options", WS_TABSTOP | BS_PUSHBUTTON, 544, 416, 81, 25, ctl::bOptions,
-                          font());
-    bRefresh = addControl(handle(), "BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON, 632, 416, 81, 25, ctl::bRefresh,
-                          font());
+    bOptions =
+        addControl(handle(), "BUTTON", "&Options", WS_TABSTOP | BS_PUSHBUTTON, 544, 416, 81, 25, ctl::bOptions, font());
+    bRefresh =
+        addControl(handle(), "BUTTON", "Refresh", WS_TABSTOP | BS_PUSHBUTTON, 632, 416, 81, 25, ctl::bRefresh, font());
     bExit = addControl(handle(), "BUTTON", "Exit", WS_TABSTOP | BS_PUSHBUTTON, 720, 416, 81, 25, ctl::bExit, font());
     setImages();
     layoutFrame();
@@ -498,11 +498,11 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CONTEXTMENU:
-        if (!fillRunning_) onContextMenu(reinterpret_cast<HWND>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (!fillRunning_)
+            onContextMenu(reinterpret_cast<HWND>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-        return onControlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CTLCOLOREDIT: return onControlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SETCURSOR:
         if (BusyCursor::active()) {
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -514,9 +514,7 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 return TRUE;
             }
         break;
-    case WM_CLOSE:
-        bExitClick();
-        return 0;
+    case WM_CLOSE: bExitClick(); return 0;
     case WM_DPICHANGED:
         MoveToSuggestedRect(handle(), lParam);
         applyDpi(LOWORD(wParam));
@@ -549,8 +547,7 @@ LRESULT CALLBACK TfMsWinInfo::pageProc(HWND window, UINT message, WPARAM wParam,
     case WM_CTLCOLOREDIT:
         // Pages only hold controls; the main window routes what they report.
         return SendMessageA(GetParent(window), message, wParam, lParam);
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

@@ -10,14 +10,13 @@
 #include "platform/ParentConsole.h"
 #include "tools/MessageDlg.h"
 
-const char* const kUsageText =
-    "Usage: WinInfo.exe [/report FILE [/format:text|json] | /?]\r\n"
-    "  (no argument)  open the window\r\n"
-    "  /report FILE   write the report of this machine to FILE and exit\r\n"
-    "                 (exit code 0 when written, 1 with the reason when not)\r\n"
-    "  /format:text   the report as text to read (the default)\r\n"
-    "  /format:json   the report as JSON (UTF-8) for programs\r\n"
-    "  /?             show this text";
+const char* const kUsageText = "Usage: WinInfo.exe [/report FILE [/format:text|json] | /?]\r\n"
+                               "  (no argument)  open the window\r\n"
+                               "  /report FILE   write the report of this machine to FILE and exit\r\n"
+                               "                 (exit code 0 when written, 1 with the reason when not)\r\n"
+                               "  /format:text   the report as text to read (the default)\r\n"
+                               "  /format:json   the report as JSON (UTF-8) for programs\r\n"
+                               "  /?             show this text";
 
 namespace {
 
@@ -79,13 +78,12 @@ int RunReportCommand(const std::string& fileName, const Collectors& collectors, 
 int RunCommandLine(const ProgramOptions& options)
 {
     switch (options.mode) {
-    case ProgramOptions::Mode::Usage:
-        WriteConsoleLine(ConsoleStream::Output, kUsageText);
-        return 0;
+    case ProgramOptions::Mode::Usage: WriteConsoleLine(ConsoleStream::Output, kUsageText); return 0;
     case ProgramOptions::Mode::Report:
         return RunReportCommand(options.reportPath, Collectors::Default(), options.format);
     case ProgramOptions::Mode::Invalid:
-        WriteConsoleLine(ConsoleStream::Error, "WinInfo: " + oneLine(options.error) + " (WinInfo.exe /? shows the usage)");
+        WriteConsoleLine(ConsoleStream::Error,
+                         "WinInfo: " + oneLine(options.error) + " (WinInfo.exe /? shows the usage)");
         return 2;
     case ProgramOptions::Mode::Window: break;
     }

@@ -72,7 +72,7 @@ std::vector<ReportSection> CollectReportSections(const Collectors& collectors)
         [&](size_t k) {
             const size_t section = order[k];
             sections[section].rows = PageTable()[pages[section]]->sorted ? SortedByCaption(std::move(collected[k]))
-                                                                          : std::move(collected[k]);
+                                                                         : std::move(collected[k]);
         });
     return sections;
 }
@@ -94,8 +94,10 @@ void TfMsWinInfo::WriteReport(const std::string& fileName)
     if (MessageDlg(fileName + " successfully saved !\r\nDo you wish to VIEW file ?", MsgType::Confirmation,
                    MsgButtons::YesNo) != IDYES)
         return;
-    if (viewTextFile_) viewTextFile_(fileName);
-    else I_ViewTextFile(fileName, {});
+    if (viewTextFile_)
+        viewTextFile_(fileName);
+    else
+        I_ViewTextFile(fileName, {});
 }
 
 void TfMsWinInfo::SavetoFile1Click()

@@ -76,8 +76,10 @@ std::string SingleByteToUtf8(std::string_view text, const CodePageTable& table)
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) out += c;
-        else appendUtf8(out, table[byte - 0x80]);
+        if (byte < 0x80)
+            out += c;
+        else
+            appendUtf8(out, table[byte - 0x80]);
     }
     return out;
 }

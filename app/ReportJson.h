@@ -37,9 +37,9 @@ std::string Iso8601Utc(const CivilDateTime& utc);
 std::string ReportComputerName(const std::vector<ReportSection>& sections);
 
 struct ReportJsonHead {
-    std::string program;  // the application title
-    std::string release;  // the release date text
-    std::string computer; // as the General page shows it
+    std::string program;   // the application title
+    std::string release;   // the release date text
+    std::string computer;  // as the General page shows it
     CivilDateTime written; // UTC
 };
 

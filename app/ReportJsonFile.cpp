@@ -22,8 +22,8 @@ std::string AnsiToUtf8(std::string_view text)
         throw AppError("Cannot convert a text to UTF-8");
     const int utf8Length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(utf8Length), '\0');
-    if (utf8Length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length,
-                                               nullptr, nullptr) != utf8Length)
+    if (utf8Length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr,
+                                               nullptr) != utf8Length)
         throw AppError("Cannot convert a text to UTF-8");
     return utf8;
 }

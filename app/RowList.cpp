@@ -6,7 +6,7 @@
 #include <string>
 
 void RowList::create(HWND parent, int id, const RECT& bounds, const std::vector<ListColumn>& columns, bool sorted,
-                      HFONT font)
+                     HFONT font)
 {
     sorted_ = sorted;
     list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
@@ -61,10 +61,11 @@ void RowList::add(ListRow row)
     size_t index = rows_.size();
     if (sorted_) {
         // After any equal captions, so rows with the same caption keep their order.
-        index = static_cast<size_t>(
-            std::upper_bound(rows_.begin(), rows_.end(), row,
-                             [](const ListRow& a, const ListRow& b) { return CompareCaptions(a.caption, b.caption) < 0; }) -
-            rows_.begin());
+        index = static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), row,
+                                                     [](const ListRow& a, const ListRow& b) {
+                                                         return CompareCaptions(a.caption, b.caption) < 0;
+                                                     }) -
+                                    rows_.begin());
     }
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
     for (size_t& shown : shown_)
@@ -72,12 +73,12 @@ void RowList::add(ListRow row)
     size_t place = index;
     if (order_.active()) {
         const ListRow& added = rows_[index];
-        place = static_cast<size_t>(
-            std::lower_bound(shown_.begin(), shown_.end(), index,
-                             [&](size_t shown, size_t) {
-                                 return ShownBefore(rows_[shown], shown, added, index, order_, CompareCaptions);
-                             }) -
-            shown_.begin());
+        place = static_cast<size_t>(std::lower_bound(shown_.begin(), shown_.end(), index,
+                                                     [&](size_t shown, size_t) {
+                                                         return ShownBefore(rows_[shown], shown, added, index, order_,
+                                                                            CompareCaptions);
+                                                     }) -
+                                    shown_.begin());
     }
     shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(place), index);
     insertItem(static_cast<int>(place), rows_[index]);
@@ -192,7 +193,8 @@ UniqueMenu RowList::sortMenu() const
 void RowList::sortMenuChosen(int command)
 {
     if (command >= kSortByColumn && command < kSortByColumn + columnCount_)
-        setSortOrder(ListSortOrder{command - kSortByColumn, order_.column == command - kSortByColumn && order_.descending});
+        setSortOrder(
+            ListSortOrder{command - kSortByColumn, order_.column == command - kSortByColumn && order_.descending});
     else if ((command == kSortAscending || command == kSortDescending) && order_.active())
         setSortOrder(ListSortOrder{order_.column, command == kSortDescending});
     else if (command == kListOwnOrder)
@@ -207,9 +209,9 @@ void RowList::trackSortMenu(HWND owner, POINT screen)
         screen = POINT{header.left, header.bottom};
     }
     const UniqueMenu menu = sortMenu();
-    const int command = TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
-                                                       TPM_NONOTIFY,
-                                       screen.x, screen.y, 0, owner, nullptr);
+    const int command =
+        TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                       screen.x, screen.y, 0, owner, nullptr);
     sortMenuChosen(command);
 }
 

@@ -77,14 +77,9 @@ void testCommonPorts(const std::string& host, std::chrono::milliseconds timeout,
 } // namespace
 
 TcpPortTester::TcpPortTester(HWND window, HWND page, RowList& list, std::chrono::milliseconds timeout)
-    : window_(window),
-      hostEdit_(GetDlgItem(page, ctl::eTCP_IP)),
-      portEdit_(GetDlgItem(page, ctl::eTCP_Port)),
-      goButton_(GetDlgItem(page, ctl::Button4)),
-      commonButton_(GetDlgItem(page, ctl::Button5)),
-      info_(GetDlgItem(page, ctl::eInfo)),
-      list_(list),
-      timeout_(timeout)
+    : window_(window), hostEdit_(GetDlgItem(page, ctl::eTCP_IP)), portEdit_(GetDlgItem(page, ctl::eTCP_Port)),
+      goButton_(GetDlgItem(page, ctl::Button4)), commonButton_(GetDlgItem(page, ctl::Button5)),
+      info_(GetDlgItem(page, ctl::eInfo)), list_(list), timeout_(timeout)
 {
 }
 
@@ -128,8 +123,10 @@ void TcpPortTester::start(bool commonPorts)
         const Emit emit = [this, test](Step step) { queue(test, std::move(step)); };
         // Nothing may leave the thread; an error ends the test like a library that did not start.
         try {
-            if (commonPorts) testCommonPorts(host, timeout, stop, emit);
-            else testOnePort(host, portText, timeout, stop, emit);
+            if (commonPorts)
+                testCommonPorts(host, timeout, stop, emit);
+            else
+                testOnePort(host, portText, timeout, stop, emit);
         } catch (...) {
             try {
                 emit(done(false));

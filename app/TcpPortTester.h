@@ -43,8 +43,8 @@ public:
     struct Step {
         enum class Kind { Row, Info, Done };
         Kind kind = Kind::Row;
-        std::string text;   // Row: Description; Info: the progress text
-        std::string remark; // Row: Remarks
+        std::string text;       // Row: Description; Info: the progress text
+        std::string remark;     // Row: Remarks
         bool completed = false; // Done: the socket library started and every row came
     };
 

@@ -22,7 +22,9 @@ double seconds(LARGE_INTEGER from, LARGE_INTEGER to)
 
 double cpuSeconds(const FILETIME& kernel, const FILETIME& user)
 {
-    auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
     return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
 }
 

@@ -14,9 +14,12 @@ int main(int argc, char** argv)
     if (argc != 3) return 2;
     const std::string mask = ScanMask(argv[2]);
     bool found = false;
-    if (std::strcmp(argv[1], "long") == 0) found = I_DirHasLongFileNames(mask, kLongFileLimit, true, false);
-    else if (std::strcmp(argv[1], "inuse") == 0) found = I_DirHasFileInUse(mask, true, false);
-    else return 2;
+    if (std::strcmp(argv[1], "long") == 0)
+        found = I_DirHasLongFileNames(mask, kLongFileLimit, true, false);
+    else if (std::strcmp(argv[1], "inuse") == 0)
+        found = I_DirHasFileInUse(mask, true, false);
+    else
+        return 2;
     std::printf("%s\n", found ? "found" : "none");
     return 0;
 }

@@ -67,8 +67,9 @@ int main(int argc, char** argv)
     const double seconds = (GetTickCount() - started) / 1000.0;
     std::printf("%d rounds in %.0f s (%.2f s a round)\n", rounds, seconds, seconds / rounds);
     std::printf("gained after round %d: %lld kB (goal under %lld kB); idle peer %lld kB\n", gui::kSoakWarmUpRounds,
-                last - atWarmUp, gui::kSoakGrowthBudgetKb * (rounds - gui::kSoakWarmUpRounds) /
-                                     (gui::kSoakRounds - gui::kSoakWarmUpRounds),
+                last - atWarmUp,
+                gui::kSoakGrowthBudgetKb * (rounds - gui::kSoakWarmUpRounds) /
+                    (gui::kSoakRounds - gui::kSoakWarmUpRounds),
                 idleLast - idleAtWarmUp);
     std::printf("slowest answer between steps: %lu ms (goal under 1000 ms)\n", soak.slowestAnswerMs());
     program.close();

@@ -30,27 +30,26 @@ int common(const char* host, int runs)
         const char* text;
         int id;
     } controls[] = {
-        {"EDIT", host, ctl::eTCP_IP},          {"EDIT", "80", ctl::eTCP_Port},
-        {"BUTTON", "Go", ctl::Button4},        {"BUTTON", "Test Common Ports", ctl::Button5},
+        {"EDIT", host, ctl::eTCP_IP},   {"EDIT", "80", ctl::eTCP_Port},
+        {"BUTTON", "Go", ctl::Button4}, {"BUTTON", "Test Common Ports", ctl::Button5},
         {"STATIC", "...", ctl::eInfo},
     };
     for (const auto& control : controls)
         CreateWindowExA(0, control.className, control.text, WS_CHILD, 0, 0, 100, 20, page,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), GetModuleHandleA(nullptr),
-                        nullptr);
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), GetModuleHandleA(nullptr), nullptr);
     const ScopedMessageResponder answer([](const MessageRequest&) { return IDOK; });
     TcpPortTester tester(page, page, hidden.list());
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         tester.Button5Click();
-        RunModalLoop(page, [&] { return !tester.running(); },
-                     [&](MSG& msg) {
-                         if (msg.hwnd != page || msg.message != TcpPortTester::kQueuedMessage) return false;
-                         tester.OnQueued();
-                         return true;
-                     });
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        RunModalLoop(
+            page, [&] { return !tester.running(); },
+            [&](MSG& msg) {
+                if (msg.hwnd != page || msg.message != TcpPortTester::kQueuedMessage) return false;
+                tester.OnQueued();
+                return true;
+            });
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         int open = 0;
         for (const ListRow& row : hidden.list().rows()) open += row.sub1 == "Opened";
         std::printf("%.3f ms, %zu rows, %d open\n", ms, hidden.list().rows().size(), open);

@@ -6,8 +6,8 @@ std::uint32_t BrowseFlags(TFolderDialogOptions options)
         TFolderDialogOption option;
         std::uint32_t flag;
     } kFlags[] = {
-        {bfFileSysDirsOnly, 0x1},      {bfDontGoBelowDomain, 0x2},   {bfStatusText, 0x4},
-        {bfFileSysAncestors, 0x8},     {bfBrowseForComputer, 0x1000}, {bfBrowseForPrinter, 0x2000},
+        {bfFileSysDirsOnly, 0x1},       {bfDontGoBelowDomain, 0x2},    {bfStatusText, 0x4},
+        {bfFileSysAncestors, 0x8},      {bfBrowseForComputer, 0x1000}, {bfBrowseForPrinter, 0x2000},
         {bfBrowseIncludeFiles, 0x4000},
     };
     std::uint32_t flags = 0;
@@ -18,8 +18,7 @@ std::uint32_t BrowseFlags(TFolderDialogOptions options)
 
 int ShellFolderNumber(TShellFolder folder)
 {
-    constexpr int kNumbers[] = {-1, 0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+    constexpr int kNumbers[] = {-1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
     static_assert(sizeof kNumbers / sizeof kNumbers[0] == sfoPrintHood + 1);
     const int index = static_cast<int>(folder);
     if (index < 0 || index > sfoPrintHood) return -1;
@@ -34,8 +33,10 @@ FolderOptionsChange ConsistentFolderOptions(TFolderDialogOptions previous, TFold
 
     if (options.has(bfScreenCenter) && options.has(bfParentCenter)) {
         // The newcomer wins; with both new (or both old) both stay and the owner comes first.
-        if (added(bfScreenCenter) && !added(bfParentCenter)) options.remove(bfParentCenter);
-        else if (added(bfParentCenter) && !added(bfScreenCenter)) options.remove(bfScreenCenter);
+        if (added(bfScreenCenter) && !added(bfParentCenter))
+            options.remove(bfParentCenter);
+        else if (added(bfParentCenter) && !added(bfScreenCenter))
+            options.remove(bfScreenCenter);
     }
 
     if (added(bfBrowseForComputer)) {
@@ -56,8 +57,7 @@ FolderOptionsChange ConsistentFolderOptions(TFolderDialogOptions previous, TFold
 ScreenPoint FolderDialogPlacement(TFolderDialogOptions options, const ScreenRect& owner, int screenWidth,
                                   int screenHeight, int width, int height, ScreenPoint leftTop)
 {
-    if (options.has(bfParentCenter))
-        return {owner.left + (owner.width() - width) / 2, owner.top + owner.height() / 4};
+    if (options.has(bfParentCenter)) return {owner.left + (owner.width() - width) / 2, owner.top + owner.height() / 4};
     if (options.has(bfScreenCenter)) return {(screenWidth - width) / 2, (screenHeight - height) / 3};
     return leftTop;
 }

@@ -49,8 +49,7 @@ private:
 };
 
 inline constexpr TFolderDialogOptions kDefaultFolderDialogOptions{
-    bfFileSysDirsOnly,  bfStatusText,        bfShowPathInStatusArea,
-    bfSyncCustomButton, bfAlignCustomButton, bfParentCenter};
+    bfFileSysDirsOnly, bfStatusText, bfShowPathInStatusArea, bfSyncCustomButton, bfAlignCustomButton, bfParentCenter};
 
 // The browse request's flags of the first seven options.
 std::uint32_t BrowseFlags(TFolderDialogOptions options);

@@ -160,7 +160,8 @@ int CALLBACK TFolderDialog::browseCallback(HWND dialog, UINT message, LPARAM lPa
     if (!self) return 0;
     // Nothing may leave a callback of the shell.
     RunShowingErrors([&] {
-        if (message == BFFM_INITIALIZED) self->onInitialized(dialog);
+        if (message == BFFM_INITIALIZED)
+            self->onInitialized(dialog);
         else if (message == BFFM_SELCHANGED) {
             if (!self->dialog_) self->dialog_ = dialog;
             self->onSelectionChanged(reinterpret_cast<const ITEMIDLIST*>(lParam));
@@ -216,7 +217,8 @@ void TFolderDialog::onInitialized(HWND dialog)
     if (!directory_.empty()) {
         if (result_ && directory_ == resultPath_)
             SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(result_.get()));
-        else selectPath(directory_);
+        else
+            selectPath(directory_);
     }
     copyCustomButton();
     SetWindowTextA(dialog, title_.c_str());

@@ -14,7 +14,7 @@
 
 class TFolderDialog {
 public:
-    static constexpr int kTreeId = 14145;     // the folder tree of the shell dialog
+    static constexpr int kTreeId = 14145;       // the folder tree of the shell dialog
     static constexpr int kStatusTextId = 14147; // its status line
 
     // Owner: the window the dialog belongs to; none means the application's main window.
@@ -26,7 +26,7 @@ public:
     bool Ctl3D = true; // kept for compatibility; no effect
     short Top = 0;     // position in the owner's client area, used without a centring option
     short Left = 0;
-    std::string Text;       // the instruction above the tree; empty: none
+    std::string Text;            // the instruction above the tree; empty: none
     HWND CustomButton = nullptr; // a check box, radio button or button copied into the dialog
     std::function<void()> OnShow;
     std::function<void()> OnClose;

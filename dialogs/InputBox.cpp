@@ -29,7 +29,7 @@ struct BoxState {
     bool accepted = false;
     bool confirm = false; // a password box: two fields, no empty text
     std::string value;
-    UINT dpi = kDefaultDpi; // what the box is laid out for
+    UINT dpi = kDefaultDpi;     // what the box is laid out for
     UniqueFont* font = nullptr; // the box's font, made for that DPI
 };
 
@@ -40,8 +40,10 @@ bool acceptable(HWND box, const BoxState& state, const std::string& value)
 {
     if (!state.confirm) return true;
     const char* problem = nullptr;
-    if (value.empty()) problem = kEmptyPasswordText;
-    else if (fieldText(box, kConfirmId) != value) problem = kPasswordMismatchText;
+    if (value.empty())
+        problem = kEmptyPasswordText;
+    else if (fieldText(box, kConfirmId) != value)
+        problem = kPasswordMismatchText;
     if (!problem) return true;
     MessageDlg(problem, MsgType::Warning, MsgButtons::Ok);
     SetDlgItemTextA(box, kEditId, "");

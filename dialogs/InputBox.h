@@ -22,7 +22,8 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
 // keeps asking until OK with a valid password (true) or Cancel (false).
 bool PasswordQuery(const std::string& caption, const std::string& prompt, const std::string& confirmPrompt,
                    std::string& password, int maxLength);
-inline constexpr const char* kEmptyPasswordText = "An empty password cannot protect the archive: please type a password !";
+inline constexpr const char* kEmptyPasswordText =
+    "An empty password cannot protect the archive: please type a password !";
 inline constexpr const char* kPasswordMismatchText = "The two passwords are not the same: please type them again !";
 
 // Replaces the real box while it lives; the responder gives the text, or nothing for Cancel.

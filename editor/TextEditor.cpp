@@ -27,8 +27,8 @@ constexpr std::size_t kFirstPiece = 64 * 1024;
 constexpr std::size_t kSmallestPiece = 256 * 1024;
 constexpr std::size_t kLargestPiece = 4 * 1024 * 1024;
 
-constexpr FontSpec kEditorFont{TTextEditor::kFontName, TTextEditor::kPointSize, FW_NORMAL, false, ANSI_CHARSET,
-                               FIXED_PITCH | FF_MODERN};
+constexpr FontSpec kEditorFont{TTextEditor::kFontName, TTextEditor::kPointSize, FW_NORMAL, false,
+                               ANSI_CHARSET,           FIXED_PITCH | FF_MODERN};
 
 // Where the next piece ends: after a line end when there is one within it.
 std::size_t pieceEnd(const std::string& text, std::size_t start, std::size_t size)
@@ -151,8 +151,10 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
         SendMessageA(edit_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(edit_, nullptr, FALSE);
         const DWORD took = GetTickCount() - began;
-        if (took < kPieceMillis / 2) piece = std::min(piece * 2, kLargestPiece);
-        else if (took > kPieceMillis * 2) piece = std::max(piece / 2, kSmallestPiece);
+        if (took < kPieceMillis / 2)
+            piece = std::min(piece * 2, kLargestPiece);
+        else if (took > kPieceMillis * 2)
+            piece = std::max(piece / 2, kSmallestPiece);
         start = end;
     }
     loading_ = false;
@@ -171,8 +173,7 @@ void TTextEditor::SaveToFile(const std::string& fileName) const
     // Written beside the file and moved over it whole: a save that fails half
     // way leaves the file as it was.
     ReplacingFile file(fileName);
-    if (!file.opened())
-        throw AppError("Cannot create file " + fileName + "\r\n" + SysErrorMessage(file.error()));
+    if (!file.opened()) throw AppError("Cannot create file " + fileName + "\r\n" + SysErrorMessage(file.error()));
     if (!file.write(text) || !file.commit())
         throw AppError("Cannot write file " + fileName + "\r\n" + SysErrorMessage(file.error()));
 }
@@ -201,10 +202,7 @@ void TTextEditor::SetModified(bool modified)
 
 bool TTextEditor::CanUndo() const { return SendMessageA(edit_, EM_CANUNDO, 0, 0) != 0; }
 
-std::string TTextEditor::Text() const
-{
-    return WindowText(edit_);
-}
+std::string TTextEditor::Text() const { return WindowText(edit_); }
 
 void TTextEditor::SetText(const std::string& text)
 {
@@ -370,10 +368,14 @@ LRESULT TTextEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_UNDO: {
         DWORD start = 0, end = 0;
         SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        if (start == end) anchor_ = static_cast<int>(start);
-        else if (message == EM_SETSEL) anchor_ = static_cast<int>(wParam);
-        else if (start != beforeStart && end == beforeEnd) anchor_ = static_cast<int>(end);
-        else if (end != beforeEnd && start == beforeStart) anchor_ = static_cast<int>(start);
+        if (start == end)
+            anchor_ = static_cast<int>(start);
+        else if (message == EM_SETSEL)
+            anchor_ = static_cast<int>(wParam);
+        else if (start != beforeStart && end == beforeEnd)
+            anchor_ = static_cast<int>(end);
+        else if (end != beforeEnd && start == beforeStart)
+            anchor_ = static_cast<int>(start);
         if (message == WM_MOUSEMOVE && !(wParam & MK_LBUTTON)) break;
         reportCaret();
         if (overwrite_ && message == WM_KEYDOWN && GetFocus() == edit_) showCaretShape();
@@ -386,5 +388,6 @@ LRESULT TTextEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TTextEditor::editProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
 {
-    return RunShowingErrors([&] { return reinterpret_cast<TTextEditor*>(self)->handleMessage(message, wParam, lParam); });
+    return RunShowingErrors(
+        [&] { return reinterpret_cast<TTextEditor*>(self)->handleMessage(message, wParam, lParam); });
 }

@@ -94,7 +94,7 @@ private:
     bool loading_ = false;
     bool cancelLoad_ = false;
     bool appending_ = false; // the loader is putting a piece in
-    int anchor_ = 0; // the selection end that stays when Shift moves the caret
+    int anchor_ = 0;         // the selection end that stays when Shift moves the caret
     int lastLine_ = 0;
     int lastColumn_ = 0;
 };

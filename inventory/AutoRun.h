@@ -19,4 +19,4 @@ enum class AutoRunRemoval { Removed, KeyNotOpened, Failed };
 // Deletes the value Name of KeyLocation under the root that RootNumber names.
 // Only the six listed keys are reached; any other location counts as not opened.
 [[nodiscard]] AutoRunRemoval RemoveAutoRunValue(const std::string& rootNumber, const std::string& keyLocation,
-                                  const std::string& name);
+                                                const std::string& name);

@@ -6,10 +6,10 @@
 #include "tools/ListRow.h"
 
 struct TDriveInfo {
-    std::string DriveType;  // the drive type text
-    double FreeBytes = 0;   // free bytes available to this user; -1 when the drive cannot be queried
-    double UsedBytes = 0;   // TotalBytes - FreeBytes
-    double TotalBytes = 0;  // -1 when the drive cannot be queried
+    std::string DriveType; // the drive type text
+    double FreeBytes = 0;  // free bytes available to this user; -1 when the drive cannot be queried
+    double UsedBytes = 0;  // TotalBytes - FreeBytes
+    double TotalBytes = 0; // -1 when the drive cannot be queried
 };
 
 TDriveInfo GetDriveInfo(char letter);

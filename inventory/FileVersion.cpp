@@ -43,8 +43,7 @@ public:
     {
         void* value = nullptr;
         UINT length = 0;
-        if (empty() || !VerQueryValueA(bytes_.data(), path.c_str(), &value, &length) || !value)
-            return {nullptr, 0};
+        if (empty() || !VerQueryValueA(bytes_.data(), path.c_str(), &value, &length) || !value) return {nullptr, 0};
         return {value, length};
     }
 
@@ -78,18 +77,12 @@ void ReadEXEVersionData(const std::string& fileName, TEXEVersionData& data)
     const std::string table = "\\StringFileInfo\\" + TranslationText(first[0], first[1]);
 
     const std::pair<const char*, std::string*> keys[] = {
-        {"\\CompanyName", &data.CompanyName},
-        {"\\FileDescription", &data.FileDescription},
-        {"\\FileVersion", &data.FileVersion},
-        {"\\InternalName", &data.InternalName},
-        {"\\LegalCopyright", &data.LegalCopyright},
-        {"\\LegalTrademarks", &data.LegalTrademarks},
-        {"\\OriginalFileName", &data.OriginalFileName},
-        {"\\ProductName", &data.ProductName},
-        {"\\ProductVersion", &data.ProductVersion},
-        {"\\Comments", &data.Comments},
-        {"\\PrivateBuild", &data.PrivateBuild},
-        {"\\SpecialBuild", &data.SpecialBuild},
+        {"\\CompanyName", &data.CompanyName},           {"\\FileDescription", &data.FileDescription},
+        {"\\FileVersion", &data.FileVersion},           {"\\InternalName", &data.InternalName},
+        {"\\LegalCopyright", &data.LegalCopyright},     {"\\LegalTrademarks", &data.LegalTrademarks},
+        {"\\OriginalFileName", &data.OriginalFileName}, {"\\ProductName", &data.ProductName},
+        {"\\ProductVersion", &data.ProductVersion},     {"\\Comments", &data.Comments},
+        {"\\PrivateBuild", &data.PrivateBuild},         {"\\SpecialBuild", &data.SpecialBuild},
     };
     for (const auto& [key, field] : keys) resource.queryText(table + key, *field);
 }
@@ -119,18 +112,12 @@ void ReadFileVersionResource(const std::string& fileName, TFileVersionInfo& info
     if (resource.empty()) return;
     // Passed as spelled here; how they match the file's keys is the version facility's matter.
     const std::pair<const char*, std::string*> keys[] = {
-        {"CompanyName", &info.CompanyName},
-        {"FileDescription", &info.FileDescription},
-        {"FileVersion", &info.FileVersion},
-        {"InternalName", &info.InternalName},
-        {"LegalCopyRight", &info.LegalCopyright},
-        {"LegalTradeMarks", &info.LegalTrademarks},
-        {"OriginalFileName", &info.OriginalFileName},
-        {"ProductName", &info.ProductName},
-        {"ProductVersion", &info.ProductVersion},
-        {"Comments", &info.Comments},
-        {"SpecialBuild", &info.SpecialBuild},
-        {"PrivateBuild", &info.PrivateBuild},
+        {"CompanyName", &info.CompanyName},           {"FileDescription", &info.FileDescription},
+        {"FileVersion", &info.FileVersion},           {"InternalName", &info.InternalName},
+        {"LegalCopyRight", &info.LegalCopyright},     {"LegalTradeMarks", &info.LegalTrademarks},
+        {"OriginalFileName", &info.OriginalFileName}, {"ProductName", &info.ProductName},
+        {"ProductVersion", &info.ProductVersion},     {"Comments", &info.Comments},
+        {"SpecialBuild", &info.SpecialBuild},         {"PrivateBuild", &info.PrivateBuild},
     };
     for (const auto& [key, field] : keys) resource.queryText(std::string("\\StringFileInfo\\040904E4\\") + key, *field);
 

@@ -50,7 +50,8 @@ ListRows CollectProcesses()
     const TFileVersionInfo none;
     for (std::size_t i = 0; i < processes.size(); ++i) {
         const TFileVersionInfo& version = paths[i] == kNoPath ? none : versions.find(UpperText(paths[i]))->second;
-        rows.push_back(ListRow{processes[i].exeFile, std::move(paths[i]), version.CompanyName, version.FileDescription});
+        rows.push_back(
+            ListRow{processes[i].exeFile, std::move(paths[i]), version.CompanyName, version.FileDescription});
     }
     return rows;
 }

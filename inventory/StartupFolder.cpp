@@ -73,8 +73,8 @@ ListRows CollectShortcutFolder(const std::string& folder)
         const std::string name = find.name();
         if (find.isDirectory() || name.empty() || name.front() == '.') continue;
         ShortcutInfo shortcut = ReadShortcutInfo(prefix + name);
-        rows.push_back(ListRow{name, std::move(shortcut.target), std::move(shortcut.arguments),
-                               std::move(shortcut.description)});
+        rows.push_back(
+            ListRow{name, std::move(shortcut.target), std::move(shortcut.arguments), std::move(shortcut.description)});
     }
     return rows;
 }

@@ -12,9 +12,8 @@ constexpr uint32_t kDebug = 0x01, kPreRelease = 0x02, kPatched = 0x04, kPrivateB
                    kSpecialBuild = 0x20;
 
 const char* const kDriverTexts[] = {
-    "Unknown Driver",  "Printer Driver", "Keyboard Driver",   "Language Driver", "Display Driver",
-    "Mouse Driver",    "Network Driver", "System Driver",     "InstallableDriver", "Sound Driver",
-    "Communications Driver",
+    "Unknown Driver", "Printer Driver", "Keyboard Driver",   "Language Driver", "Display Driver",        "Mouse Driver",
+    "Network Driver", "System Driver",  "InstallableDriver", "Sound Driver",    "Communications Driver",
 };
 
 const char* const kFontTexts[] = {"Unknown Font", "Raster Font", "Vector Font", "Truetype Font"};

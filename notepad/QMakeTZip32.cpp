@@ -108,8 +108,8 @@ TfMakeTZip::TfMakeTZip()
     HFONT font = statusFont_.get();
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     eZipTo = CreateWindowExA(0, "STATIC", "ZIPTo...", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
-                             scaled(12), scaled(12), scaled(kClientWidth - 24), scaled(18), handle(), nullptr,
-                             instance, nullptr);
+                             scaled(12), scaled(12), scaled(kClientWidth - 24), scaled(18), handle(), nullptr, instance,
+                             nullptr);
     SendMessageA(eZipTo, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
     panel_ = CreateWindowExA(WS_EX_STATICEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, scaled(8), scaled(40),
                              scaled(kClientWidth - 16), scaled(66), handle(), nullptr, instance, nullptr);

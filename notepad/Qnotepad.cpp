@@ -33,8 +33,8 @@ constexpr int kMaxPassword = 80;
 std::optional<CivilDateTime> lastWriteOf(const std::string& name)
 {
     if (name.empty()) return std::nullopt;
-    UniqueHandle file(CreateFileW(WideFilePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(CreateFileW(WideFilePath(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return std::nullopt;
     FILETIME written{}, local{};
     SYSTEMTIME time{};
@@ -74,8 +74,8 @@ TfNotePad::TfNotePad()
     const int width = scaled(kWidth), height = scaled(kHeight);
     const POINT at = CenteredOver(nullptr, width, height);
     // WM_NCCREATE hands the window to window_ at once, so it is owned from the start.
-    CreateWindowExA(WS_EX_CONTROLPARENT, np::kWindowClass, "Notepad", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, at.x,
-                    at.y, width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExA(WS_EX_CONTROLPARENT, np::kWindowClass, "Notepad", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, at.x, at.y,
+                    width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this);
     if (!window_) throw AppError("Unable to create the notepad window");
     font_ = FontForDpi("Arial", 8, dpi_);
     SendMessageA(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -88,9 +88,9 @@ TfNotePad::TfNotePad()
 
 HWND TfNotePad::addControl(HWND parent, const char* className, const char* text, DWORD style, int id, DWORD exStyle)
 {
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                   nullptr);
+    HWND control =
+        CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return control;
 }
@@ -233,8 +233,10 @@ void TfNotePad::loadFile(const std::string& name, bool readText)
         try {
             BusyCursor busy;
             bool complete = true;
-            if (!name.empty() && I_FileExists(name, false)) complete = Memo1.LoadFromFile(name);
-            else Memo1.NewFile(name);
+            if (!name.empty() && I_FileExists(name, false))
+                complete = Memo1.LoadFromFile(name);
+            else
+                Memo1.NewFile(name);
             if (!complete) {
                 showNotLoaded();
                 return;
@@ -328,8 +330,7 @@ void TfNotePad::SaveasZIPencrypted1Click()
                     ChangeExtension(NameOfPath(fileName_), ".ZIP"), "ZIP", zipName))
         return;
     std::string password;
-    if (!PasswordQuery("Password", "Please type your password", "Please type it again", password, kMaxPassword))
-        return;
+    if (!PasswordQuery("Password", "Please type your password", "Please type it again", password, kMaxPassword)) return;
     bool made = false;
     {
         BusyCursor busy;
@@ -390,9 +391,7 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // Menu items, accelerators and button clicks; not the edits' notifications.
         if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) onCommand(LOWORD(wParam));
         return 0;
-    case WM_SIZE:
-        layout();
-        return 0;
+    case WM_SIZE: layout(); return 0;
     case WM_DPICHANGED:
         applyDpi(LOWORD(wParam));
         // Its WM_SIZE lays the window out again at the new DPI.
@@ -499,7 +498,8 @@ void TfNotePad::ShowModal(const std::string& fileName, bool normalWindow)
     } catch (const std::exception& error) {
         ShowApplicationError(error.what());
     }
-    RunModalLoop(handle(), [this] { return closed_; }, [this](MSG& msg) { return PreTranslate(msg); });
+    RunModalLoop(
+        handle(), [this] { return closed_; }, [this](MSG& msg) { return PreTranslate(msg); });
     // The owner comes back before this window goes, so it gets the activation.
     owner.restore();
     if (IsWindow(handle())) ShowWindow(handle(), SW_HIDE);

@@ -196,12 +196,13 @@ void TZip::SetZipFileName(const std::string& name)
         CheckZipDrive(name);
         if (!fileExists(name)) {
             const zipdir::EndRecord empty = zipdir::EmptyEndRecord();
-            UniqueHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                          nullptr));
+            UniqueHandle file(
+                CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             DWORD wrote = 0;
-            const bool written = file.valid() && WriteFile(file.get(), empty.raw.data(),
-                                                           static_cast<DWORD>(empty.raw.size()), &wrote, nullptr) &&
-                                 wrote == empty.raw.size();
+            const bool written =
+                file.valid() &&
+                WriteFile(file.get(), empty.raw.data(), static_cast<DWORD>(empty.raw.size()), &wrote, nullptr) &&
+                wrote == empty.raw.size();
             if (!written) {
                 file.reset();
                 if (fileExists(name)) DeleteFileA(name.c_str());
@@ -220,7 +221,8 @@ void TZip::readDirectory()
         UniqueHandle file(CreateFileA(zipFileName_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid())
-            throw ZipException(format1("Unable to open \n\"%s\"", zipFileName_) + "\n" + SysErrorMessage(GetLastError()));
+            throw ZipException(format1("Unable to open \n\"%s\"", zipFileName_) + "\n" +
+                               SysErrorMessage(GetLastError()));
         FileSource source(file.get());
         const int disk = multiDiskNumber(zipFileName_);
         const zipdir::Status status = zipdir::ReadDirectory(source, dir_, disk >= 0);
@@ -462,9 +464,8 @@ std::string recordText(const zipdll::CallbackRecord& record)
 
 void TZip::answerPassword(zipdll::CallbackRecord& record)
 {
-    const std::string prompt = record.number == 3
-                                   ? format1("A new password is required for \"%s\"", recordText(record))
-                                   : std::string("Password is invalid, please retry ...");
+    const std::string prompt = record.number == 3 ? format1("A new password is required for \"%s\"", recordText(record))
+                                                  : std::string("Password is invalid, please retry ...");
     std::string answer;
     if (InputQuery(ApplicationTitle(), prompt, answer, true) && !answer.empty()) {
         setText(record, answer);
@@ -517,8 +518,8 @@ int TZip::HandleCallback(zipdll::CallbackRecord& record)
         if (OnZEDProgressEvent) OnZEDProgressEvent(this, currentFile_, byteTotal_, batchTotal_);
         if (progressBar_)
             SendMessageA(progressBar_, PBM_SETPOS,
-                         static_cast<WPARAM>(std::min<long long>(
-                             kProgressMax, std::llround(static_cast<double>(byteTotal_) * scale_))),
+                         static_cast<WPARAM>(
+                             std::min<long long>(kProgressMax, std::llround(static_cast<double>(byteTotal_) * scale_))),
                          0);
         break;
     case zipdll::kEndBatch:
@@ -541,8 +542,10 @@ int TZip::HandleCallback(zipdll::CallbackRecord& record)
         const int answer = ShowApplicationMessage(
             format1("\"%s\" may be corrupted (CRC error).\nExtract this file anyway? ...", recordText(record)),
             MB_YESNOCANCEL | MB_ICONWARNING);
-        if (answer == IDCANCEL) cancelled_ = true;
-        else record.flag = answer == IDYES ? 1 : 0;
+        if (answer == IDCANCEL)
+            cancelled_ = true;
+        else
+            record.flag = answer == IDYES ? 1 : 0;
         break;
     }
     case zipdll::kOverwriteQuery: answerOverwrite(record); break;
@@ -584,10 +587,9 @@ void TZip::showProgressWindow()
         const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
         const int width = scaled(300), height = scaled(100);
         const POINT at = CenteredOver(owner, width, height);
-        progressWindow_.reset(
-            CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass, ApplicationTitle().c_str(),
-                            WS_POPUP | WS_CAPTION, at.x, at.y, width, height, owner, nullptr, GetModuleHandleA(nullptr),
-                            nullptr));
+        progressWindow_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass,
+                                              ApplicationTitle().c_str(), WS_POPUP | WS_CAPTION, at.x, at.y, width,
+                                              height, owner, nullptr, GetModuleHandleA(nullptr), nullptr));
         SetWindowLongPtrA(progressWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetLayoutDpi(progressWindow_.get(), dpi);
         HWND window = progressWindow_.get();
@@ -596,9 +598,9 @@ void TZip::showProgressWindow()
         const int inner = client.right - scaled(16);
         progressFont_ = FontForDpi("MS Shell Dlg", 8, dpi);
         HFONT font = progressFont_.get();
-        progressLabel_ = CreateWindowExA(0, "STATIC", "wait ...", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
-                                         scaled(8), scaled(4), inner, scaled(16), window, nullptr,
-                                         GetModuleHandleA(nullptr), nullptr);
+        progressLabel_ =
+            CreateWindowExA(0, "STATIC", "wait ...", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, scaled(8),
+                            scaled(4), inner, scaled(16), window, nullptr, GetModuleHandleA(nullptr), nullptr);
         progressBar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, scaled(8), scaled(22), inner,
                                        scaled(14), window, nullptr, GetModuleHandleA(nullptr), nullptr);
         HWND cancel = CreateWindowExA(0, "BUTTON", "&Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,

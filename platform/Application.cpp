@@ -11,10 +11,7 @@ std::string& title()
 HWND g_mainWindow = nullptr;
 int g_busyDepth = 0;
 
-void applyCursor()
-{
-    SetCursor(LoadCursor(nullptr, g_busyDepth > 0 ? IDC_WAIT : IDC_ARROW));
-}
+void applyCursor() { SetCursor(LoadCursor(nullptr, g_busyDepth > 0 ? IDC_WAIT : IDC_ARROW)); }
 } // namespace
 
 const std::string& ApplicationTitle() { return title(); }

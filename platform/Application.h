@@ -12,7 +12,6 @@ extern const char* const kApplicationTitle;
 const std::string& ApplicationTitle();
 void SetApplicationTitle(std::string title);
 
-
 // The main window while it exists, else null.
 HWND ApplicationWindow();
 void SetApplicationWindow(HWND window);

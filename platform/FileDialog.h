@@ -9,10 +9,10 @@
 
 struct FileDialogRequest {
     HWND owner = nullptr;
-    std::string filter = "All Files (*.*)|*.*"; // "Text|*.txt|All|*.*": pairs of caption and masks
-    std::string folder{};                       // where it opens; empty: where the system chooses
-    std::string name{};                         // the name it offers
-    std::string defaultExtension{};             // added to a name typed without one; empty: none
+    std::string filter = "All Files (*.*)|*.*";    // "Text|*.txt|All|*.*": pairs of caption and masks
+    std::string folder{};                          // where it opens; empty: where the system chooses
+    std::string name{};                            // the name it offers
+    std::string defaultExtension{};                // added to a name typed without one; empty: none
     DWORD flags = OFN_EXPLORER | OFN_HIDEREADONLY; // OFN_* flags
 };
 

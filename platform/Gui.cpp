@@ -43,8 +43,10 @@ UniqueMenu MakePopupMenu(std::span<const MenuItem> items)
 {
     UniqueMenu menu(CreatePopupMenu());
     for (const MenuItem& item : items) {
-        if (item.text) AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
-        else AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+        if (item.text)
+            AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+        else
+            AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
     }
     return menu;
 }

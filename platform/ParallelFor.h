@@ -106,7 +106,4 @@ void ParallelInOrder(std::size_t count, unsigned threads, Compute&& compute, Del
 
 // How many threads pay for work that waits on the system: the processors, at
 // least two (one waits while the other works), at most four.
-inline unsigned WorkThreads()
-{
-    return std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-}
+inline unsigned WorkThreads() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u); }

@@ -62,8 +62,7 @@ std::string valueAsText(const ValueData& value)
             return std::to_string(number);
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -72,10 +71,10 @@ std::vector<std::string> enumerateNames(HKEY key, bool subkeys)
     std::vector<std::string> names;
     if (!key) return names;
     DWORD count = 0, maxLength = 0;
-    LONG rc = subkeys ? RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
-                                         nullptr, nullptr, nullptr, nullptr)
-                      : RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
-                                         &maxLength, nullptr, nullptr, nullptr);
+    LONG rc = subkeys ? RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr)
+                      : RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
+                                         nullptr, nullptr, nullptr);
     if (rc != ERROR_SUCCESS) return names;
     std::vector<char> buffer(maxLength + 2);
     names.reserve(count);
@@ -98,10 +97,7 @@ std::vector<std::string> enumerateNames(HKEY key, bool subkeys)
 
 } // namespace
 
-RegKey::RegKey(RegKey&& other) noexcept
-    : key_(std::exchange(other.key_, nullptr)), error_(other.error_)
-{
-}
+RegKey::RegKey(RegKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)), error_(other.error_) {}
 
 RegKey& RegKey::operator=(RegKey&& other) noexcept
 {
@@ -184,8 +180,8 @@ LONG DeleteRegistryTree(HKEY parent, const std::string& name)
                 std::vector<char> buffer(maxLength + 2);
                 for (DWORD index = count; index-- > 0;) {
                     DWORD length = static_cast<DWORD>(buffer.size());
-                    if (RegEnumKeyExA(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr,
-                                      nullptr) == ERROR_SUCCESS)
+                    if (RegEnumKeyExA(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
+                        ERROR_SUCCESS)
                         DeleteRegistryTree(key.get(), std::string(buffer.data(), length));
                 }
             }

@@ -98,7 +98,8 @@ int TProcessorCount::CpuidCount() const
 
 uint32_t TCpuSpeedThread::MeasureMhz() const
 {
-    const TProcessorCpuidSource source(processor_, TProcessorCount::WindowsCount(), TcxCpu::Instance().MultiProcessor());
+    const TProcessorCpuidSource source(processor_, TProcessorCount::WindowsCount(),
+                                       TcxCpu::Instance().MultiProcessor());
     if (!TCpuNumber(ReadCpuidLeaf(source, 1).edx).Bit(4)) return 0;
     uint32_t mhz = 0;
     std::thread worker([this, &mhz] {
@@ -112,7 +113,8 @@ uint32_t TCpuSpeedThread::MeasureMhz() const
         Sleep(static_cast<DWORD>(milliseconds_ > 0 ? milliseconds_ : 1));
         const unsigned long long ticksEnd = __rdtsc();
         QueryPerformanceCounter(&end);
-        const double seconds = frequency.QuadPart > 0 ? double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart) : 0;
+        const double seconds =
+            frequency.QuadPart > 0 ? double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart) : 0;
         if (seconds > 0) mhz = static_cast<uint32_t>(double(ticksEnd - ticksStart) / seconds / 1e6 + 0.5);
     });
     worker.join();
@@ -126,7 +128,10 @@ TProcessorSpeedInformation::TProcessorSpeedInformation(int processor, int millis
 
 namespace {
 
-unsigned long long Ticks(const FILETIME& time) { return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+unsigned long long Ticks(const FILETIME& time)
+{
+    return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
 
 } // namespace
 

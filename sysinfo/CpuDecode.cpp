@@ -37,8 +37,8 @@ std::string TCpuNumber::AsClock() const
 std::string TCpuNumber::AsVersion() const
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%2.2d", static_cast<int>(value_ >> 24), static_cast<int>((value_ >> 16) & 0xFF),
-                  static_cast<int>(value_ & 0xFFFF));
+    std::snprintf(text, sizeof text, "%d.%d.%2.2d", static_cast<int>(value_ >> 24),
+                  static_cast<int>((value_ >> 16) & 0xFF), static_cast<int>(value_ & 0xFFFF));
     return text;
 }
 
@@ -205,8 +205,8 @@ std::string TProcessorLookup::Name() const
     std::string name = TableName();
     if (!name.empty()) return name;
     const auto& table = CpuVendorTable();
-    const auto& row = vendorIndex_ >= 1 && vendorIndex_ <= static_cast<int>(table.size()) ? table[vendorIndex_ - 1]
-                                                                                            : table.front();
+    const auto& row =
+        vendorIndex_ >= 1 && vendorIndex_ <= static_cast<int>(table.size()) ? table[vendorIndex_ - 1] : table.front();
     return row.shortName + signature_.Text();
 }
 
@@ -295,9 +295,9 @@ std::string TAmdProcessorLookup::TableName() const
 std::string TCyrixProcessorLookup::TableName() const
 {
     static const FamilyModelName table[] = {
-        {4, 4, "Cyrix Media GX"}, {4, 9, "Cyrix Cx5x86"},  {5, 2, "Cyrix 6x86"},     {5, 4, "Cyrix GXm"},
-        {6, 0, "Cyrix 6x86MX"},   {6, 5, "Cyrix M2"},      {6, 6, "Via Cyrix III"},  {6, 7, "Via Cyrix III"},
-        {6, 8, "Via Cyrix III"},
+        {4, 4, "Cyrix Media GX"}, {4, 9, "Cyrix Cx5x86"},  {5, 2, "Cyrix 6x86"},
+        {5, 4, "Cyrix GXm"},      {6, 0, "Cyrix 6x86MX"},  {6, 5, "Cyrix M2"},
+        {6, 6, "Via Cyrix III"},  {6, 7, "Via Cyrix III"}, {6, 8, "Via Cyrix III"},
     };
     return FindFamilyModel(table, signature_);
 }

@@ -227,7 +227,9 @@ private:
 class TIntelProcessorLookup final : public TProcessorLookup {
 public:
     TIntelProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorIntel) {}
+        : TProcessorLookup(source, std::move(signature), kVendorIntel)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -236,7 +238,9 @@ protected:
 class TAmdProcessorLookup final : public TProcessorLookup {
 public:
     TAmdProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorAmd) {}
+        : TProcessorLookup(source, std::move(signature), kVendorAmd)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -245,7 +249,9 @@ protected:
 class TCyrixProcessorLookup final : public TProcessorLookup {
 public:
     TCyrixProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorCyrix) {}
+        : TProcessorLookup(source, std::move(signature), kVendorCyrix)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -254,7 +260,9 @@ protected:
 class TIdtProcessorLookup final : public TProcessorLookup {
 public:
     TIdtProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorCentaur) {}
+        : TProcessorLookup(source, std::move(signature), kVendorCentaur)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -263,7 +271,9 @@ protected:
 class TNexGenProcessorLookup final : public TProcessorLookup {
 public:
     TNexGenProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorNexGen) {}
+        : TProcessorLookup(source, std::move(signature), kVendorNexGen)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -272,7 +282,9 @@ protected:
 class TUmcProcessorLookup final : public TProcessorLookup {
 public:
     TUmcProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorUmc) {}
+        : TProcessorLookup(source, std::move(signature), kVendorUmc)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -281,7 +293,9 @@ protected:
 class TRiseProcessorLookup final : public TProcessorLookup {
 public:
     TRiseProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorRise) {}
+        : TProcessorLookup(source, std::move(signature), kVendorRise)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -290,7 +304,9 @@ protected:
 class TTransmetaProcessorLookup final : public TProcessorLookup {
 public:
     TTransmetaProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorTransmeta) {}
+        : TProcessorLookup(source, std::move(signature), kVendorTransmeta)
+    {
+    }
 
 protected:
     std::string TableName() const override;
@@ -299,7 +315,9 @@ protected:
 class TUnknownProcessorLookup final : public TProcessorLookup {
 public:
     TUnknownProcessorLookup(const CpuidSource& source, TCpuSignatureInformation signature)
-        : TProcessorLookup(source, std::move(signature), kVendorUnknown) {}
+        : TProcessorLookup(source, std::move(signature), kVendorUnknown)
+    {
+    }
 
 protected:
     std::string TableName() const override;

@@ -10,25 +10,25 @@ namespace {
 
 const TFeatureSetDefinition kStandardSet(
     CpuFeatureSetKind::Standard, 0x00000001, 64,
-    {{0, "FPU"},      {1, "VME"},          {2, "DE"},      {3, "PSE"},     {4, "TSC"},       {5, "MSR"},
-     {6, "PAE"},      {7, "MCE"},          {8, "CX8"},     {9, "APIC"},    {11, "SEP"},      {12, "MTRR"},
-     {13, "PGE"},     {14, "MCA"},         {15, "CMOV"},   {16, "PAT"},    {17, "PSE36"},    {18, "PSN"},
-     {19, "CLFSH"},   {21, "DS"},          {22, "ACPI"},   {23, "MMX"},    {24, "FXSR"},     {25, "SSE"},
-     {26, "SSE2"},    {27, "SS"},          {28, "HTT"},    {29, "TM"},     {30, "IA64"},     {31, "PBE"},
-     {32, "SSE3"},    {33, "PCLMULQDQ"},   {34, "DTES64"}, {35, "MONITOR"}, {36, "DSCPL"},   {37, "VMX"},
-     {38, "SMX"},     {39, "EST"},         {40, "TM2"},    {41, "SSSE3"},  {42, "CNXTID"},   {43, "SDBG"},
-     {44, "FMA"},     {45, "CX16"},        {46, "XTPR"},   {47, "PDCM"},   {49, "PCID"},     {50, "DCA"},
-     {51, "SSE4.1"},  {52, "SSE4.2"},      {53, "X2APIC"}, {54, "MOVBE"},  {55, "POPCNT"},   {56, "TSCDEADLINE"},
-     {57, "AES"},     {58, "XSAVE"},       {59, "OSXSAVE"}, {60, "AVX"},   {61, "F16C"},     {62, "RDRAND"},
+    {{0, "FPU"},        {1, "VME"},        {2, "DE"},       {3, "PSE"},      {4, "TSC"},     {5, "MSR"},
+     {6, "PAE"},        {7, "MCE"},        {8, "CX8"},      {9, "APIC"},     {11, "SEP"},    {12, "MTRR"},
+     {13, "PGE"},       {14, "MCA"},       {15, "CMOV"},    {16, "PAT"},     {17, "PSE36"},  {18, "PSN"},
+     {19, "CLFSH"},     {21, "DS"},        {22, "ACPI"},    {23, "MMX"},     {24, "FXSR"},   {25, "SSE"},
+     {26, "SSE2"},      {27, "SS"},        {28, "HTT"},     {29, "TM"},      {30, "IA64"},   {31, "PBE"},
+     {32, "SSE3"},      {33, "PCLMULQDQ"}, {34, "DTES64"},  {35, "MONITOR"}, {36, "DSCPL"},  {37, "VMX"},
+     {38, "SMX"},       {39, "EST"},       {40, "TM2"},     {41, "SSSE3"},   {42, "CNXTID"}, {43, "SDBG"},
+     {44, "FMA"},       {45, "CX16"},      {46, "XTPR"},    {47, "PDCM"},    {49, "PCID"},   {50, "DCA"},
+     {51, "SSE4.1"},    {52, "SSE4.2"},    {53, "X2APIC"},  {54, "MOVBE"},   {55, "POPCNT"}, {56, "TSCDEADLINE"},
+     {57, "AES"},       {58, "XSAVE"},     {59, "OSXSAVE"}, {60, "AVX"},     {61, "F16C"},   {62, "RDRAND"},
      {63, "HYPERVISOR"}});
 
 const TFeatureSetDefinition kExtendedSet(
     CpuFeatureSetKind::Extended, 0x80000001, 64,
-    {{11, "SYSCALL"},     {19, "MP"},         {20, "NX"},     {22, "MMXEXT"},    {25, "FFXSR"},       {26, "PAGE1GB"},
-     {27, "RDTSCP"},      {29, "LM"},         {30, "3DNOWEXT"}, {31, "3DNOW"},   {32, "LAHFLM"},      {33, "CMPLEGACY"},
-     {34, "SVM"},         {35, "EXTAPIC"},    {36, "CR8LEGACY"}, {37, "ABM"},    {38, "SSE4A"},       {39, "MISALIGNSSE"},
-     {40, "3DNOWPREFETCH"}, {41, "OSVW"},     {42, "IBS"},    {43, "XOP"},       {44, "SKINIT"},      {45, "WDT"},
-     {47, "LWP"},         {48, "FMA4"},       {53, "TBM"},    {54, "TOPOEXT"}});
+    {{11, "SYSCALL"},       {19, "MP"},      {20, "NX"},        {22, "MMXEXT"}, {25, "FFXSR"},  {26, "PAGE1GB"},
+     {27, "RDTSCP"},        {29, "LM"},      {30, "3DNOWEXT"},  {31, "3DNOW"},  {32, "LAHFLM"}, {33, "CMPLEGACY"},
+     {34, "SVM"},           {35, "EXTAPIC"}, {36, "CR8LEGACY"}, {37, "ABM"},    {38, "SSE4A"},  {39, "MISALIGNSSE"},
+     {40, "3DNOWPREFETCH"}, {41, "OSVW"},    {42, "IBS"},       {43, "XOP"},    {44, "SKINIT"}, {45, "WDT"},
+     {47, "LWP"},           {48, "FMA4"},    {53, "TBM"},       {54, "TOPOEXT"}});
 
 const TFeatureSetDefinition kPowerManagementSet(CpuFeatureSetKind::PowerManagement, 0x80000007, 32,
                                                 {{0, "TS"},
@@ -82,7 +82,10 @@ bool TCpuFeatureSet::Present(int entry) const
     return entry >= 0 && entry < definition_.EntryCount() && ((bits_ >> entry) & 1u) != 0;
 }
 
-TCpuBoolean TCpuFeatureSet::ByName(std::string_view name) const { return TCpuBoolean(Present(definition_.EntryOf(name))); }
+TCpuBoolean TCpuFeatureSet::ByName(std::string_view name) const
+{
+    return TCpuBoolean(Present(definition_.EntryOf(name)));
+}
 
 TCpuFeature TCpuFeatureSet::Feature(int entry) const
 {
@@ -106,8 +109,7 @@ TProcessorFeatures::TProcessorFeatures(const CpuidSource& source)
 
 TCpuBoolean TProcessorFeatures::ByName(std::string_view name) const
 {
-    return TCpuBoolean(standard_.ByName(name).Value() || extended_.ByName(name).Value() ||
-                       power_.ByName(name).Value());
+    return TCpuBoolean(standard_.ByName(name).Value() || extended_.ByName(name).Value() || power_.ByName(name).Value());
 }
 
 // ---------------------------------------------------------------- caches
@@ -125,30 +127,30 @@ namespace {
 using K = CpuCacheKind;
 
 const CpuCacheDescriptor kDescriptors[] = {
-    {0x06, K::Level1Code, 8, 4, 32},     {0x08, K::Level1Code, 16, 4, 32},    {0x09, K::Level1Code, 32, 4, 64},
-    {0x0A, K::Level1Data, 8, 2, 32},     {0x0C, K::Level1Data, 16, 4, 32},    {0x0D, K::Level1Data, 16, 4, 64},
-    {0x0E, K::Level1Data, 24, 6, 64},    {0x1D, K::Level2, 128, 2, 64},       {0x21, K::Level2, 256, 8, 64},
-    {0x22, K::Level3, 512, 4, 64},       {0x23, K::Level3, 1024, 8, 64},      {0x24, K::Level2, 1024, 16, 64},
-    {0x25, K::Level3, 2048, 8, 64},      {0x29, K::Level3, 4096, 8, 64},      {0x2C, K::Level1Data, 32, 8, 64},
-    {0x30, K::Level1Code, 32, 8, 64},    {0x39, K::Level2, 128, 4, 64},       {0x3A, K::Level2, 192, 6, 64},
-    {0x3B, K::Level2, 128, 2, 64},       {0x3C, K::Level2, 256, 4, 64},       {0x3D, K::Level2, 384, 6, 64},
-    {0x3E, K::Level2, 512, 4, 64},       {0x41, K::Level2, 128, 4, 32},       {0x42, K::Level2, 256, 4, 32},
-    {0x43, K::Level2, 512, 4, 32},       {0x44, K::Level2, 1024, 4, 32},      {0x45, K::Level2, 2048, 4, 32},
-    {0x46, K::Level3, 4096, 4, 64},      {0x47, K::Level3, 8192, 8, 64},      {0x48, K::Level2, 3072, 12, 64},
-    {0x49, K::Level2, 4096, 16, 64},     {0x4A, K::Level3, 6144, 12, 64},     {0x4B, K::Level3, 8192, 16, 64},
-    {0x4C, K::Level3, 12288, 12, 64},    {0x4D, K::Level3, 16384, 16, 64},    {0x4E, K::Level2, 6144, 24, 64},
-    {0x60, K::Level1Data, 16, 8, 64},    {0x66, K::Level1Data, 8, 4, 64},     {0x67, K::Level1Data, 16, 4, 64},
-    {0x68, K::Level1Data, 32, 4, 64},    {0x70, K::Trace, 12, 8, 0},          {0x71, K::Trace, 16, 8, 0},
-    {0x72, K::Trace, 32, 8, 0},          {0x73, K::Trace, 64, 8, 0},          {0x78, K::Level2, 1024, 4, 64},
-    {0x79, K::Level2, 128, 8, 64},       {0x7A, K::Level2, 256, 8, 64},       {0x7B, K::Level2, 512, 8, 64},
-    {0x7C, K::Level2, 1024, 8, 64},      {0x7D, K::Level2, 2048, 8, 64},      {0x7F, K::Level2, 512, 2, 64},
-    {0x80, K::Level2, 512, 8, 64},       {0x82, K::Level2, 256, 8, 32},       {0x83, K::Level2, 512, 8, 32},
-    {0x84, K::Level2, 1024, 8, 32},      {0x85, K::Level2, 2048, 8, 32},      {0x86, K::Level2, 512, 4, 64},
-    {0x87, K::Level2, 1024, 8, 64},      {0xD0, K::Level3, 512, 4, 64},       {0xD1, K::Level3, 1024, 4, 64},
-    {0xD2, K::Level3, 2048, 4, 64},      {0xD6, K::Level3, 1024, 8, 64},      {0xD7, K::Level3, 2048, 8, 64},
-    {0xD8, K::Level3, 4096, 8, 64},      {0xDC, K::Level3, 1536, 12, 64},     {0xDD, K::Level3, 3072, 12, 64},
-    {0xDE, K::Level3, 6144, 12, 64},     {0xE2, K::Level3, 2048, 16, 64},     {0xE3, K::Level3, 4096, 16, 64},
-    {0xE4, K::Level3, 8192, 16, 64},     {0xEA, K::Level3, 12288, 24, 64},    {0xEB, K::Level3, 18432, 24, 64},
+    {0x06, K::Level1Code, 8, 4, 32},  {0x08, K::Level1Code, 16, 4, 32}, {0x09, K::Level1Code, 32, 4, 64},
+    {0x0A, K::Level1Data, 8, 2, 32},  {0x0C, K::Level1Data, 16, 4, 32}, {0x0D, K::Level1Data, 16, 4, 64},
+    {0x0E, K::Level1Data, 24, 6, 64}, {0x1D, K::Level2, 128, 2, 64},    {0x21, K::Level2, 256, 8, 64},
+    {0x22, K::Level3, 512, 4, 64},    {0x23, K::Level3, 1024, 8, 64},   {0x24, K::Level2, 1024, 16, 64},
+    {0x25, K::Level3, 2048, 8, 64},   {0x29, K::Level3, 4096, 8, 64},   {0x2C, K::Level1Data, 32, 8, 64},
+    {0x30, K::Level1Code, 32, 8, 64}, {0x39, K::Level2, 128, 4, 64},    {0x3A, K::Level2, 192, 6, 64},
+    {0x3B, K::Level2, 128, 2, 64},    {0x3C, K::Level2, 256, 4, 64},    {0x3D, K::Level2, 384, 6, 64},
+    {0x3E, K::Level2, 512, 4, 64},    {0x41, K::Level2, 128, 4, 32},    {0x42, K::Level2, 256, 4, 32},
+    {0x43, K::Level2, 512, 4, 32},    {0x44, K::Level2, 1024, 4, 32},   {0x45, K::Level2, 2048, 4, 32},
+    {0x46, K::Level3, 4096, 4, 64},   {0x47, K::Level3, 8192, 8, 64},   {0x48, K::Level2, 3072, 12, 64},
+    {0x49, K::Level2, 4096, 16, 64},  {0x4A, K::Level3, 6144, 12, 64},  {0x4B, K::Level3, 8192, 16, 64},
+    {0x4C, K::Level3, 12288, 12, 64}, {0x4D, K::Level3, 16384, 16, 64}, {0x4E, K::Level2, 6144, 24, 64},
+    {0x60, K::Level1Data, 16, 8, 64}, {0x66, K::Level1Data, 8, 4, 64},  {0x67, K::Level1Data, 16, 4, 64},
+    {0x68, K::Level1Data, 32, 4, 64}, {0x70, K::Trace, 12, 8, 0},       {0x71, K::Trace, 16, 8, 0},
+    {0x72, K::Trace, 32, 8, 0},       {0x73, K::Trace, 64, 8, 0},       {0x78, K::Level2, 1024, 4, 64},
+    {0x79, K::Level2, 128, 8, 64},    {0x7A, K::Level2, 256, 8, 64},    {0x7B, K::Level2, 512, 8, 64},
+    {0x7C, K::Level2, 1024, 8, 64},   {0x7D, K::Level2, 2048, 8, 64},   {0x7F, K::Level2, 512, 2, 64},
+    {0x80, K::Level2, 512, 8, 64},    {0x82, K::Level2, 256, 8, 32},    {0x83, K::Level2, 512, 8, 32},
+    {0x84, K::Level2, 1024, 8, 32},   {0x85, K::Level2, 2048, 8, 32},   {0x86, K::Level2, 512, 4, 64},
+    {0x87, K::Level2, 1024, 8, 64},   {0xD0, K::Level3, 512, 4, 64},    {0xD1, K::Level3, 1024, 4, 64},
+    {0xD2, K::Level3, 2048, 4, 64},   {0xD6, K::Level3, 1024, 8, 64},   {0xD7, K::Level3, 2048, 8, 64},
+    {0xD8, K::Level3, 4096, 8, 64},   {0xDC, K::Level3, 1536, 12, 64},  {0xDD, K::Level3, 3072, 12, 64},
+    {0xDE, K::Level3, 6144, 12, 64},  {0xE2, K::Level3, 2048, 16, 64},  {0xE3, K::Level3, 4096, 16, 64},
+    {0xE4, K::Level3, 8192, 16, 64},  {0xEA, K::Level3, 12288, 24, 64}, {0xEB, K::Level3, 18432, 24, 64},
     {0xEC, K::Level3, 24576, 24, 64},
 };
 

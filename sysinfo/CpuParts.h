@@ -120,9 +120,9 @@ private:
 };
 
 struct TCpuCache {
-    TCpuNumber size;     // bytes (the trace cache: micro-operations)
+    TCpuNumber size; // bytes (the trace cache: micro-operations)
     TCpuCacheAssociativity associativity;
-    int lineSize = 0;    // bytes
+    int lineSize = 0; // bytes
     bool Present() const { return size.Value() != 0; }
 };
 

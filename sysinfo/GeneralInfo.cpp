@@ -149,4 +149,7 @@ void CollectGeneralInfo(const RowSink& add, const std::function<void(const std::
         });
 }
 
-ListRows CollectGeneralInfo() { return CollectRows([](const RowSink& add) { CollectGeneralInfo(add); }); }
+ListRows CollectGeneralInfo()
+{
+    return CollectRows([](const RowSink& add) { CollectGeneralInfo(add); });
+}

@@ -23,8 +23,7 @@ std::string DiskRowText(const std::string& model, const std::string& serial)
     return TrimText(model) + " / " + TrimText(serial);
 }
 
-std::string OsRowText(const std::string& product, bool windows64, const std::string& version,
-                      const std::string& build)
+std::string OsRowText(const std::string& product, bool windows64, const std::string& version, const std::string& build)
 {
     return product + " " + (windows64 ? "(64bit)" : "(32bit)") + " / Version " + version + " (" + build + ")";
 }

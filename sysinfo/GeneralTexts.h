@@ -13,8 +13,7 @@ std::string MemoryRowText(double totalBytes, double availableBytes);
 // "MODEL / SERIAL", each trimmed.
 std::string DiskRowText(const std::string& model, const std::string& serial);
 // "PRODUCT (64bit) / Version VERSION (BUILD)"
-std::string OsRowText(const std::string& product, bool windows64, const std::string& version,
-                      const std::string& build);
+std::string OsRowText(const std::string& product, bool windows64, const std::string& version, const std::string& build);
 // "NAME (Administrator Rights)" or "NAME (Limited Rights)"
 std::string UserRowText(const std::string& user, bool administrator);
 // "[Local] ADDRESS [Full] LIST"

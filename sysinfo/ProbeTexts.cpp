@@ -6,10 +6,7 @@
 
 namespace {
 
-std::string withLegend(int32_t value, const char* legend)
-{
-    return std::to_string(value) + " " + legend;
-}
+std::string withLegend(int32_t value, const char* legend) { return std::to_string(value) + " " + legend; }
 
 } // namespace
 
@@ -33,18 +30,16 @@ std::vector<std::string> WinSerialValueNames(int selector, bool ntFamily)
     case 2: return {"ProductKey"};
     case 3: return {"ProductName"};
     case 4: return {ntFamily ? "CurrentVersion" : "Version"};
-    case 5: return ntFamily ? std::vector<std::string>{"CurrentBuildNumber", "CSDVersion"}
-                            : std::vector<std::string>{"VersionNumber"};
+    case 5:
+        return ntFamily ? std::vector<std::string>{"CurrentBuildNumber", "CSDVersion"}
+                        : std::vector<std::string>{"VersionNumber"};
     case 6: return {"RegisteredOwner"};
     case 7: return {"RegisteredOrganization"};
     default: return {};
     }
 }
 
-std::string ShortNameCreationText(int32_t value)
-{
-    return withLegend(value, "(0=Enabled / 1=Disabled / 2=Default)");
-}
+std::string ShortNameCreationText(int32_t value) { return withLegend(value, "(0=Enabled / 1=Disabled / 2=Default)"); }
 
 std::string StatefulFtpText(int32_t value) { return withLegend(value, "(0=Disabled / 1=Enabled / 2=Default)"); }
 

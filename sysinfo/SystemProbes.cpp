@@ -18,8 +18,8 @@ namespace {
 int specialFolderId(int selector)
 {
     static const int ids[] = {
-        CSIDL_DESKTOP,   CSIDL_DESKTOPDIRECTORY, CSIDL_FONTS,     CSIDL_NETHOOD,     CSIDL_PERSONAL,
-        CSIDL_PROGRAMS,  CSIDL_RECENT,           CSIDL_SENDTO,    CSIDL_STARTMENU,   CSIDL_STARTUP,
+        CSIDL_DESKTOP,   CSIDL_DESKTOPDIRECTORY, CSIDL_FONTS,          CSIDL_NETHOOD,   CSIDL_PERSONAL,
+        CSIDL_PROGRAMS,  CSIDL_RECENT,           CSIDL_SENDTO,         CSIDL_STARTMENU, CSIDL_STARTUP,
         CSIDL_TEMPLATES, CSIDL_LOCAL_APPDATA,    CSIDL_COMMON_APPDATA, CSIDL_APPDATA,
     };
     if (selector < 0 || selector >= static_cast<int>(sizeof ids / sizeof ids[0])) return CSIDL_STARTMENU;
@@ -115,8 +115,7 @@ std::string sysInfo(int selector)
     case 2: return sizedText([](char* buffer, UINT size) { return GetSystemDirectoryA(buffer, size); });
     case 3: return nameText([](char* buffer, DWORD* size) { return GetComputerNameA(buffer, size); }, 16);
     case 4: return nameText([](char* buffer, DWORD* size) { return GetUserNameA(buffer, size); }, MAX_PATH);
-    case 5:
-        return sizedText([](char* buffer, UINT size) { return static_cast<UINT>(GetTempPathA(size, buffer)); });
+    case 5: return sizedText([](char* buffer, UINT size) { return static_cast<UINT>(GetTempPathA(size, buffer)); });
     case 6: return stringValue(currentVersion, "ProgramFilesDir");
     case 7: return stringValue(currentVersion, "CommonFilesDir");
     case 8: return stringValue(currentVersion, "MediaPath");

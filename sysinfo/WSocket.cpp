@@ -92,10 +92,7 @@ using NtoaFunction = char*(WSAAPI*)(in_addr);
 
 } // namespace
 
-std::string SocketErrorText(unsigned long code)
-{
-    return SysErrorMessage(code) + " (#" + std::to_string(code) + ")";
-}
+std::string SocketErrorText(unsigned long code) { return SysErrorMessage(code) + " (#" + std::to_string(code) + ")"; }
 
 FARPROC LoadSocketProc(const std::string& name)
 {

@@ -19,8 +19,8 @@ UniqueSid administratorsSid()
 {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     PSID sid = nullptr;
-    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
-                                  0, 0, &sid))
+    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
+                                  0, &sid))
         return nullptr;
     return UniqueSid(sid);
 }
@@ -71,10 +71,9 @@ bool TOSInfo::IsWow64(HANDLE process)
 {
     using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
     const HMODULE kernel = GetModuleHandleA("kernel32");
-    const auto isWow64Process =
-        kernel ? reinterpret_cast<IsWow64ProcessFunction>(
-                     reinterpret_cast<void (*)()>(GetProcAddress(kernel, "IsWow64Process")))
-               : nullptr;
+    const auto isWow64Process = kernel ? reinterpret_cast<IsWow64ProcessFunction>(
+                                             reinterpret_cast<void (*)()>(GetProcAddress(kernel, "IsWow64Process")))
+                                       : nullptr;
     if (!isWow64Process) return false;
     BOOL wow64 = FALSE;
     if (!isWow64Process(process, &wow64)) throw AppError("Bad process handle");
@@ -86,8 +85,8 @@ std::string I_GetWinUpTime()
     // The 32-bit count starts again after 49.7 days; the 64-bit one does not.
     using TickCount64Function = ULONGLONG(WINAPI*)();
     const HMODULE kernel = GetModuleHandleA("kernel32");
-    const auto tickCount64 = kernel ? reinterpret_cast<TickCount64Function>(reinterpret_cast<void (*)()>(
-                                          GetProcAddress(kernel, "GetTickCount64")))
+    const auto tickCount64 = kernel ? reinterpret_cast<TickCount64Function>(
+                                          reinterpret_cast<void (*)()>(GetProcAddress(kernel, "GetTickCount64")))
                                     : nullptr;
     return UptimeText(tickCount64 ? tickCount64() : GetTickCount());
 }

@@ -289,15 +289,10 @@ std::string GetBiosVersionText()
     const int properties = WmiQueryToTable(kNameSpace, "Win32_BIOS", instances, table);
     if (instances != 1 || properties < 2) return {};
     return WmiFirstInstanceValue(table, "SMBIOSBIOSVersion") + " v" +
-           WmiFirstInstanceValue(table, "SMBIOSMajorVersion") + "." + WmiFirstInstanceValue(table, "SMBIOSMinorVersion");
+           WmiFirstInstanceValue(table, "SMBIOSMajorVersion") + "." +
+           WmiFirstInstanceValue(table, "SMBIOSMinorVersion");
 }
 
-std::string GetDiskModel(int number)
-{
-    return WmiQueryOneValue(DiskModelQuery(number), "Model");
-}
+std::string GetDiskModel(int number) { return WmiQueryOneValue(DiskModelQuery(number), "Model"); }
 
-std::string GetDiskSerialNumber(int number)
-{
-    return WmiQueryOneValue(DiskSerialQuery(number), "SerialNumber");
-}
+std::string GetDiskSerialNumber(int number) { return WmiQueryOneValue(DiskSerialQuery(number), "SerialNumber"); }

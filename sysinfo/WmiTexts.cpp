@@ -47,10 +47,7 @@ std::string WmiRealText(double value)
 
 namespace {
 
-std::string diskPathLiteral(int number)
-{
-    return "\"\\\\\\\\.\\\\PHYSICALDRIVE" + std::to_string(number) + "\"";
-}
+std::string diskPathLiteral(int number) { return "\"\\\\\\\\.\\\\PHYSICALDRIVE" + std::to_string(number) + "\""; }
 
 } // namespace
 

@@ -75,9 +75,12 @@ ProgramOptions reportOptions(const std::vector<std::string>& arguments)
         std::string value;
         if (!haveFormat && isFormatSwitch(argument, value)) {
             haveFormat = true;
-            if (equalsIgnoringCase(value, "text")) options.format = ReportFormat::Text;
-            else if (equalsIgnoringCase(value, "json")) options.format = ReportFormat::Json;
-            else return invalid("Unknown report format \"" + value + "\": the formats are text and json");
+            if (equalsIgnoringCase(value, "text"))
+                options.format = ReportFormat::Text;
+            else if (equalsIgnoringCase(value, "json"))
+                options.format = ReportFormat::Json;
+            else
+                return invalid("Unknown report format \"" + value + "\": the formats are text and json");
         } else if (!haveFile && !argument.empty()) {
             haveFile = true;
             options.reportPath = argument;

@@ -52,10 +52,7 @@ int MessageDlg(std::string_view text, MsgType type, MsgButtons buttons)
     return showBox(std::move(request));
 }
 
-void ShowPlainMessage(std::string_view text)
-{
-    showBox(MessageRequest{std::string(text), ApplicationTitle(), MB_OK});
-}
+void ShowPlainMessage(std::string_view text) { showBox(MessageRequest{std::string(text), ApplicationTitle(), MB_OK}); }
 
 int ShowApplicationMessage(std::string_view text, UINT style)
 {

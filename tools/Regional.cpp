@@ -130,9 +130,12 @@ bool ParseShortDate(std::string_view text, const FormatSettings& settings, Civil
 
     CivilDate parsed;
     for (int i = 0; i < 3; ++i) {
-        if (order[i] == 'd') parsed.day = parts[i];
-        else if (order[i] == 'm') parsed.month = parts[i];
-        else parsed.year = parts[i];
+        if (order[i] == 'd')
+            parsed.day = parts[i];
+        else if (order[i] == 'm')
+            parsed.month = parts[i];
+        else
+            parsed.year = parts[i];
     }
     if (!IsValidDate(parsed)) return false;
     date = parsed;
@@ -159,17 +162,26 @@ std::string FormatDatePicture(std::string_view picture, const CivilDate& date, c
             const size_t n = runLength(picture, pos);
             pos += n;
             if (lower == 'd') {
-                if (n == 1) out += std::to_string(date.day);
-                else if (n == 2) out += twoDigits(date.day);
-                else if (n == 3) out += settings.shortDayNames[DayOfWeek(date)];
-                else out += settings.longDayNames[DayOfWeek(date)];
+                if (n == 1)
+                    out += std::to_string(date.day);
+                else if (n == 2)
+                    out += twoDigits(date.day);
+                else if (n == 3)
+                    out += settings.shortDayNames[DayOfWeek(date)];
+                else
+                    out += settings.longDayNames[DayOfWeek(date)];
             } else if (lower == 'm') {
-                if (n == 1) out += std::to_string(date.month);
-                else if (n == 2) out += twoDigits(date.month);
-                else if (n == 3) out += settings.shortMonthNames[date.month - 1];
-                else out += settings.longMonthNames[date.month - 1];
+                if (n == 1)
+                    out += std::to_string(date.month);
+                else if (n == 2)
+                    out += twoDigits(date.month);
+                else if (n == 3)
+                    out += settings.shortMonthNames[date.month - 1];
+                else
+                    out += settings.longMonthNames[date.month - 1];
             } else {
-                if (n <= 2) out += twoDigits(date.year % 100);
+                if (n <= 2)
+                    out += twoDigits(date.year % 100);
                 else {
                     char year[16];
                     std::snprintf(year, sizeof year, "%04d", date.year);

@@ -39,8 +39,7 @@ std::string UpperText(std::string_view text)
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
 }
 
 std::string I_AddBackslash(std::string_view path)
@@ -80,8 +79,8 @@ int I_StrToIntDef(std::string_view text, int defaultValue)
     if (s.empty()) return defaultValue;
 
     // Hexadecimal texts may spell the full 32-bit pattern (like $FFFFFFFF = -1).
-    const uint64_t limit = base == 16 ? 0xFFFFFFFFull
-                                      : static_cast<uint64_t>(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+    const uint64_t limit =
+        base == 16 ? 0xFFFFFFFFull : static_cast<uint64_t>(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
     uint64_t value = 0;
     for (char c : s) {
         int digit = base == 16 ? hexDigit(c) : ((c >= '0' && c <= '9') ? c - '0' : -1);

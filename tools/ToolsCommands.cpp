@@ -5,9 +5,8 @@
 LaunchCommand LauncherCommand(int index, bool wow64)
 {
     static const LaunchCommand kCommands[kLauncherCount] = {
-        {"taskmgr.exe", ""},  {"control.exe", "system"}, {"control.exe", ""}, {"resmon.exe", ""},
-        {"netplwiz.exe", ""}, {"compmgmt.msc", ""},      {"gpedit.msc", ""},  {"secpol.msc", "/s"},
-        {"wf.msc", ""},       {"msconfig.exe", ""},
+        {"taskmgr.exe", ""},  {"control.exe", "system"}, {"control.exe", ""},  {"resmon.exe", ""}, {"netplwiz.exe", ""},
+        {"compmgmt.msc", ""}, {"gpedit.msc", ""},        {"secpol.msc", "/s"}, {"wf.msc", ""},     {"msconfig.exe", ""},
     };
     if (index < 0 || index >= kLauncherCount) return {};
     if (index == 9 && wow64) return {"C:\\Windows\\SysNative\\msconfig.exe", ""};

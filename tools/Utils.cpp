@@ -168,10 +168,7 @@ bool I_DeleteFile(const std::string& fileName, bool confirm, bool showError)
     return deleted;
 }
 
-std::string SysErrorMessage(unsigned long code)
-{
-    return SystemMessageText(code);
-}
+std::string SysErrorMessage(unsigned long code) { return SystemMessageText(code); }
 
 bool I_ExecuteFile(const std::string& fileName, const std::string& parameters, const std::string& folder,
                    int showCommand, bool confirm)
@@ -202,8 +199,8 @@ bool isProgramFile(const std::string& candidate)
 {
     std::vector<char> found(MAX_PATH);
     for (;;) {
-        const DWORD length = SearchPathA(nullptr, candidate.c_str(), ".exe", static_cast<DWORD>(found.size()),
-                                         found.data(), nullptr);
+        const DWORD length =
+            SearchPathA(nullptr, candidate.c_str(), ".exe", static_cast<DWORD>(found.size()), found.data(), nullptr);
         if (length == 0) return false;
         if (length < found.size()) break;
         found.resize(length + 1);

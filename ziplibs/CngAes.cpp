@@ -61,8 +61,8 @@ CngAesProvider::CngAesProvider()
                                      reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(BCRYPT_CHAIN_MODE_ECB)),
                                      sizeof BCRYPT_CHAIN_MODE_ECB, 0)))
         aes_.reset();
-    if (!succeeded(BCryptOpenAlgorithmProvider(hmac_.receive(), BCRYPT_SHA1_ALGORITHM, nullptr,
-                                               BCRYPT_ALG_HANDLE_HMAC_FLAG)))
+    if (!succeeded(
+            BCryptOpenAlgorithmProvider(hmac_.receive(), BCRYPT_SHA1_ALGORITHM, nullptr, BCRYPT_ALG_HANDLE_HMAC_FLAG)))
         hmac_.reset();
 }
 
@@ -73,10 +73,10 @@ bool CngAesProvider::deriveKey(std::string_view password, const unsigned char* s
     std::vector<unsigned char> secret(password.begin(), password.end());
     std::vector<unsigned char> saltCopy(salt, salt + saltSize);
     unsigned char none = 0;
-    const NTSTATUS status = BCryptDeriveKeyPBKDF2(
-        hmac_.get(), secret.empty() ? &none : secret.data(), static_cast<ULONG>(secret.size()),
-        saltCopy.empty() ? &none : saltCopy.data(), static_cast<ULONG>(saltCopy.size()), iterations, out,
-        static_cast<ULONG>(outSize), 0);
+    const NTSTATUS status =
+        BCryptDeriveKeyPBKDF2(hmac_.get(), secret.empty() ? &none : secret.data(), static_cast<ULONG>(secret.size()),
+                              saltCopy.empty() ? &none : saltCopy.data(), static_cast<ULONG>(saltCopy.size()),
+                              iterations, out, static_cast<ULONG>(outSize), 0);
     std::fill(secret.begin(), secret.end(), 0);
     return succeeded(status);
 }

@@ -176,7 +176,8 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
     if (!out.create(temp, TRUNCATE_EXISTING))
         return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + out.lastError() + ".");
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
-        archive_, entry, dataOffset, password_, [&](const unsigned char* data, std::size_t n) { return out.write(data, n); },
+        archive_, entry, dataOffset, password_,
+        [&](const unsigned char* data, std::size_t n) { return out.write(data, n); },
         [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, aes());
     SetFileTime(out.handle(), nullptr, nullptr, &entryTime);
     const bool closed = out.close();

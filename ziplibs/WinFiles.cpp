@@ -15,15 +15,15 @@ std::string SystemErrorText(DWORD code)
 
 bool WinInputFile::open(const std::string& path, DWORD share)
 {
-    file_.reset(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr));
+    file_.reset(
+        CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     return opened();
 }
 
 bool WinInputFile::open(const std::wstring& path, DWORD share)
 {
-    file_.reset(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr));
+    file_.reset(
+        CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     return opened();
 }
 
@@ -83,8 +83,8 @@ bool WinOutputFile::fail()
 
 bool WinOutputFile::create(const std::string& path, DWORD disposition)
 {
-    file_.reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    file_.reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
     position_ = 0;
     return file_.valid() || fail();
 }
@@ -154,8 +154,8 @@ std::string fromWide(std::wstring_view text, UINT codePage, bool* lossless)
     const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL usedDefault = FALSE;
     BOOL* used = utf8 ? nullptr : &usedDefault;
-    const int length = WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, used);
+    const int length =
+        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, used);
     std::string out(static_cast<std::size_t>(std::max(length, 0)), '\0');
     if (length > 0)
         WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr,
@@ -174,8 +174,7 @@ bool dosHost(std::uint16_t versionMadeBy)
 
 std::string FromWide(std::wstring_view text, UINT codePage) { return fromWide(text, codePage, nullptr); }
 
-bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy,
-                            std::string& ansi)
+bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::string& ansi)
 {
     if (!(flags & 0x0800)) {
         ansi = EntryNameToAnsi(name, flags, versionMadeBy);

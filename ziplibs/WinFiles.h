@@ -73,8 +73,7 @@ private:
 std::string AnsiToOem(std::string_view text);
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy);
 // The same, false when the ANSI code page cannot write every character of the name.
-bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy,
-                            std::string& ansi);
+bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::string& ansi);
 
 std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
 // Characters the code page lacks become "?".

@@ -36,11 +36,11 @@ namespace {
 constexpr std::uint64_t kParallelLimit = 2 * zipfmt::kDeflateBlockSize;
 
 struct SourceFile {
-    std::string path;       // full path (ANSI, for messages)
-    std::wstring widePath;  // full path, for opening: the ANSI one may have lost characters
-    std::string entryName;  // OEM or UTF-8, "/" separators, "/" at the end for a folder
+    std::string path;      // full path (ANSI, for messages)
+    std::wstring widePath; // full path, for opening: the ANSI one may have lost characters
+    std::string entryName; // OEM or UTF-8, "/" separators, "/" at the end for a folder
     bool utf8Name = false;
-    std::string shownName;  // ANSI, for messages
+    std::string shownName; // ANSI, for messages
     bool folder = false;
     std::uint64_t size = 0;
     FILETIME lastWrite{};
@@ -85,7 +85,10 @@ std::string fullPath(const std::string& path)
 
 // Entry names compare without regard to case, as the file system does.
 std::string nameKey(const SourceFile& s) { return EntryNameKey(s.entryName, s.utf8Name); }
-std::string nameKey(const zipfmt::ArchiveEntry& e) { return EntryNameKey(e.name, (e.header.flags & zipfmt::kFlagUtf8) != 0); }
+std::string nameKey(const zipfmt::ArchiveEntry& e)
+{
+    return EntryNameKey(e.name, (e.header.flags & zipfmt::kFlagUtf8) != 0);
+}
 
 zipfmt::DosTime dosTimeOf(const FILETIME& utc)
 {
@@ -103,8 +106,9 @@ bool sameFile(const std::wstring& a, const std::wstring& b)
     BY_HANDLE_FILE_INFORMATION info[2]{};
     const std::wstring* paths[] = {&a, &b};
     for (int i = 0; i < 2; ++i) {
-        const UniqueHandle file(CreateFileW(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        const UniqueHandle file(CreateFileW(paths[i]->c_str(), 0,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!file || !GetFileInformationByHandle(file.get(), &info[i])) return false;
     }
     return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
@@ -234,7 +238,8 @@ bool ArchiveUpdate::collectSpec(const zipdll::AddFileSpec& spec)
     addSource(widePath, data, wideRoot);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         if (!recurse) {
-            channel_.message(zipdll::kWarning, "\"" + path + "\" is a folder: its files are added only with recursion.");
+            channel_.message(zipdll::kWarning,
+                             "\"" + path + "\" is a folder: its files are added only with recursion.");
             return true;
         }
         walkFolder(widePath, L"*", wideRoot, true);
@@ -285,8 +290,9 @@ std::string encodeFailure(const SourceFile& s, zipfmt::EncodeStatus status, cons
     case zipfmt::EncodeStatus::ReadError: return "Cannot read \"" + s.path + "\": " + detail + ".";
     case zipfmt::EncodeStatus::WriteError: return "Cannot write the archive: " + detail + ".";
     case zipfmt::EncodeStatus::TooLarge:
-        return detail.empty() ? "\"" + s.path + "\" is too large: files of 4 GiB or more need Zip64, which is not supported."
-                              : "Cannot add \"" + s.path + "\": " + detail + ".";
+        return detail.empty()
+                   ? "\"" + s.path + "\" is too large: files of 4 GiB or more need Zip64, which is not supported."
+                   : "Cannot add \"" + s.path + "\": " + detail + ".";
     case zipfmt::EncodeStatus::Changed: return "\"" + s.path + "\" changed while it was being added.";
     default: return "Cannot add \"" + s.path + "\".";
     }
@@ -346,8 +352,8 @@ int ArchiveUpdate::write()
     const std::string folder = parentOf(fullPath(archive_));
     std::string tempPath(MAX_PATH + 1, '\0');
     if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "zip", 0, tempPath.data()))
-        return error(zipdll::kErrorOutput, "Cannot create a temporary file in \"" + folder + "\": " +
-                                               SystemErrorText(GetLastError()) + "."),
+        return error(zipdll::kErrorOutput,
+                     "Cannot create a temporary file in \"" + folder + "\": " + SystemErrorText(GetLastError()) + "."),
                0;
     tempPath.resize(std::strlen(tempPath.c_str()));
     struct TempFile {
@@ -425,7 +431,8 @@ int ArchiveUpdate::write()
             changed.notify_all();
         }
     };
-    const bool anySmall = std::any_of(jobs.begin(), jobs.end(), [](const SourceFile& s) { return !s.folder && s.size <= kParallelLimit; });
+    const bool anySmall = std::any_of(jobs.begin(), jobs.end(),
+                                      [](const SourceFile& s) { return !s.folder && s.size <= kParallelLimit; });
     std::vector<std::thread> workers;
     if (anySmall && jobs.size() > 1)
         for (unsigned c = 0; c < cores; ++c) workers.emplace_back(worker);
@@ -455,7 +462,8 @@ int ArchiveUpdate::write()
         entry.time = dosTimeOf(s.lastWrite);
         entry.externalAttributes = s.attributes & 0xFF;
         if (s.folder) {
-            if (!writer.addFolder(entry, why)) return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + "."), 0;
+            if (!writer.addFolder(entry, why))
+                return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + "."), 0;
         } else if (!workers.empty() && small(i)) {
             Encoded result;
             {
@@ -483,10 +491,11 @@ int ArchiveUpdate::write()
             }
             changed.notify_all();
             WinInputFile in;
-            if (!in.open(s.widePath)) return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError())), 0;
+            if (!in.open(s.widePath))
+                return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError())), 0;
             const zipfmt::EncodeStatus status = writer.addFile(
-                entry, in, options[i], [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, why,
-                blocks.get());
+                entry, in, options[i], [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); },
+                why, blocks.get());
             if (status == zipfmt::EncodeStatus::Cancelled) return 0;
             if (status != zipfmt::EncodeStatus::Ok)
                 return error(status == zipfmt::EncodeStatus::WriteError ? zipdll::kErrorOutput : zipdll::kErrorInput,
@@ -501,17 +510,21 @@ int ArchiveUpdate::write()
     std::string comment = cmd_.comment ? cmd_.comment : "";
     if (comment.empty() && haveOld) comment = oldDir.comment;
     if (!writer.finish(comment, why)) return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + "."), 0;
-    if (!out.close()) return error(zipdll::kErrorOutput, "Cannot write the archive: " + std::string(out.lastError()) + "."), 0;
+    if (!out.close())
+        return error(zipdll::kErrorOutput, "Cannot write the archive: " + std::string(out.lastError()) + "."), 0;
     if (channel_.cancelled()) return 0;
     old.close();
     if (!MoveFileExA(temp.path.c_str(), archive_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return error(zipdll::kErrorOutput, "Cannot replace \"" + archive_ + "\": " + SystemErrorText(GetLastError()) + "."), 0;
+        return error(zipdll::kErrorOutput,
+                     "Cannot replace \"" + archive_ + "\": " + SystemErrorText(GetLastError()) + "."),
+               0;
     temp.keep = true;
 
     if (cmd_.moveFiles)
         for (const SourceFile& s : jobs)
             if (!s.folder && !DeleteFileW(s.widePath.c_str()))
-                channel_.message(zipdll::kWarning, "Cannot delete \"" + s.path + "\": " + SystemErrorText(GetLastError()) + ".");
+                channel_.message(zipdll::kWarning,
+                                 "Cannot delete \"" + s.path + "\": " + SystemErrorText(GetLastError()) + ".");
     return added;
 }
 

@@ -84,11 +84,11 @@ enum Encryption : std::int32_t {
 
 // What to add: a file, a folder, or a folder with a file pattern.
 struct AddFileSpec {
-    const char* spec;           // 0
-    std::int32_t reserved4[2];  // 4
-    const char* password;       // 12: this entry's password, or null
-    Bool32 encrypt;             // 16
-    std::int16_t recurse;       // 20: -1 to walk subfolders
+    const char* spec;          // 0
+    std::int32_t reserved4[2]; // 4
+    const char* password;      // 12: this entry's password, or null
+    Bool32 encrypt;            // 16
+    std::int16_t recurse;      // 20: -1 to walk subfolders
     std::int16_t reserved22;
     std::int32_t reserved24[3]; // 24
     const char* rootDir;        // 36: names are relative to it; empty: to the file pattern's own folder
@@ -97,33 +97,33 @@ struct AddFileSpec {
 
 struct AddCommand {
     std::uint32_t reserved0;
-    void* caller;             // 4
-    std::int32_t version;     // 8
-    Callback callback;        // 12
-    Bool32 trace;             // 16: send kMessageLine lines
-    const char* password;     // 20
+    void* caller;         // 4
+    std::int32_t version; // 8
+    Callback callback;    // 12
+    Bool32 trace;         // 16: send kMessageLine lines
+    const char* password; // 20
     std::int32_t reserved24;
-    Bool32 encrypt;           // 28
-    Bool32 includeHidden;     // 32: add hidden and system files too
+    Bool32 encrypt;       // 28
+    Bool32 includeHidden; // 32: add hidden and system files too
     std::int32_t reserved36[2];
-    Bool32 noFolderEntries;   // 44: no entries of their own for folders
+    Bool32 noFolderEntries; // 44: no entries of their own for folders
     std::int32_t reserved48[2];
-    Bool32 progress;          // 56: send kProgress
-    std::int32_t level;       // 60: deflate level 0 to 9 (0 stores)
+    Bool32 progress;    // 56: send kProgress
+    std::int32_t level; // 60: deflate level 0 to 9 (0 stores)
     std::int32_t reserved64[2];
-    Bool32 namesOnly;         // 72: store file names without their folders
-    std::int16_t recurse;     // 76: -1 to walk subfolders
+    Bool32 namesOnly;     // 72: store file names without their folders
+    std::int16_t recurse; // 76: -1 to walk subfolders
     std::int16_t reserved78;
-    Bool32 add;               // 80: add to (or create) the archive
-    Bool32 moveFiles;         // 84: delete the files once the archive holds them
+    Bool32 add;       // 80: add to (or create) the archive
+    Bool32 moveFiles; // 84: delete the files once the archive holds them
     std::int32_t reserved88[2];
-    Bool32 update;            // 96: add new files, replace entries only when the file is newer
-    Bool32 freshen;           // 100: only replace entries whose file is newer, add none
+    Bool32 update;  // 96: add new files, replace entries only when the file is newer
+    Bool32 freshen; // 100: only replace entries whose file is newer, add none
     std::int32_t reserved104[4];
-    std::int32_t specCount;   // 120
-    const char* archive;      // 124
-    const char* tempDir;      // 128: not needed: the new archive is written beside the old one
-    const char* comment;      // 132: archive comment (OEM code page), or null
+    std::int32_t specCount; // 120
+    const char* archive;    // 124
+    const char* tempDir;    // 128: not needed: the new archive is written beside the old one
+    const char* comment;    // 132: archive comment (OEM code page), or null
     std::int32_t reserved136;
     const AddFileSpec* specs; // 140
     std::int32_t encryption;  // 144: an Encryption value
@@ -139,14 +139,14 @@ struct TestFileSpec {
 
 struct TestCommand {
     std::uint32_t reserved0;
-    void* caller;              // 4
-    std::int32_t version;      // 8
-    Callback callback;         // 12
+    void* caller;         // 4
+    std::int32_t version; // 8
+    Callback callback;    // 12
     std::int32_t reserved16[2];
-    const char* password;      // 24
-    Bool32 testOnly;           // 28: check every entry, write nothing
+    const char* password; // 24
+    Bool32 testOnly;      // 28: check every entry, write nothing
     std::int32_t reserved32[2];
-    Bool32 progress;           // 40: send kProgress
+    Bool32 progress; // 40: send kProgress
     std::int32_t reserved44;
     Bool32 overwriteAll;       // 48
     Bool32 overwriteOlder;     // 52: replace only files older than the entry
@@ -159,7 +159,7 @@ struct TestCommand {
     std::int32_t messageLevel; // 104: 3 reports errors, warnings and file begins
     const char* baseDir;       // 108: extraction folder, with a trailing backslash
     std::int32_t reserved112[8];
-    std::int32_t recordCheck;  // 144: kRecordCheck
+    std::int32_t recordCheck; // 144: kRecordCheck
 };
 
 using ZipDllExecFn = int(ZIPDLL_CALL*)(AddCommand* command);

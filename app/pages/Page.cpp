@@ -2,8 +2,8 @@
 
 #include "tools/MessageDlg.h"
 
-HWND Page::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height,
-                      int id, HFONT font, DWORD exStyle)
+HWND Page::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height, int id,
+                      HFONT font, DWORD exStyle)
 {
     return host_.addControl(window_, className, text, style, x, y, width, height, id, font ? font : host_.font(),
                             exStyle);

@@ -19,8 +19,8 @@ public:
     virtual HFONT linkFont() const = 0;
     // A child control placed in the 96-DPI layout (x, y, width, height), scaled to
     // the window's DPI now and whenever it changes.
-    virtual HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y,
-                            int width, int height, int id, HFONT font, DWORD exStyle = 0) = 0;
+    virtual HWND addControl(HWND parent, const char* className, const char* text, DWORD style, int x, int y, int width,
+                            int height, int id, HFONT font, DWORD exStyle = 0) = 0;
 
 protected:
     ~PageHost() = default;

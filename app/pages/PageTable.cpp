@@ -16,9 +16,9 @@
 const std::vector<const PageEntry*>& PageTable()
 {
     static const std::vector<const PageEntry*> table{
-        &GeneralPage::Entry(),   &StartUpPage::Entry(),  &AutoRunPage::Entry(),
+        &GeneralPage::Entry(),   &StartUpPage::Entry(),           &AutoRunPage::Entry(),
         &ProcessesPage::Entry(), &InstalledProgramsPage::Entry(), &DrivesPage::Entry(),
-        &PrintersPage::Entry(),  &TcpPortPage::Entry(),  &ToolsPage::Entry(),
+        &PrintersPage::Entry(),  &TcpPortPage::Entry(),           &ToolsPage::Entry(),
     };
     return table;
 }

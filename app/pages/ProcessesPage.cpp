@@ -52,8 +52,10 @@ void ProcessesPage::RemovefromMemory1Click()
     if (!row) return;
     const std::string program = row->caption;
     if (MessageDlg("Remove " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    if (I_TerminateProcessByName(program)) host().FillAllPages();
-    else MessageDlg("Error Remove " + program, MsgType::Error, MsgButtons::Ok);
+    if (I_TerminateProcessByName(program))
+        host().FillAllPages();
+    else
+        MessageDlg("Error Remove " + program, MsgType::Error, MsgButtons::Ok);
 }
 
 void ProcessesPage::Properties1Click()

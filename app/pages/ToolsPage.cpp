@@ -64,9 +64,7 @@ LRESULT handleLinkMessage(HWND link, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(link, nullptr, TRUE);
-        break;
+    case WM_KILLFOCUS: InvalidateRect(link, nullptr, TRUE); break;
     case WM_PAINT: {
         const LRESULT result = DefSubclassProc(link, message, wParam, lParam);
         if (GetFocus() == link) {
@@ -78,8 +76,7 @@ LRESULT handleLinkMessage(HWND link, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     return DefSubclassProc(link, message, wParam, lParam);
 }
@@ -94,24 +91,30 @@ LRESULT CALLBACK linkKeyboardProc(HWND link, UINT message, WPARAM wParam, LPARAM
 bool ScanFolderForLongFiles(const std::string& folder)
 {
     const bool found = I_DirHasLongFileNames(ScanMask(folder), kLongFileLimit, true, true);
-    if (found) MessageDlg(LongFileWarningText(kLongFileLimit, folder), MsgType::Warning, MsgButtons::Ok);
-    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
+    if (found)
+        MessageDlg(LongFileWarningText(kLongFileLimit, folder), MsgType::Warning, MsgButtons::Ok);
+    else
+        MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
     return found;
 }
 
 bool ScanFolderForFilesInUse(const std::string& folder)
 {
     const bool found = I_DirHasFileInUse(ScanMask(folder), true, true);
-    if (found) MessageDlg(FolderInUseText(folder), MsgType::Error, MsgButtons::Ok);
-    else MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
+    if (found)
+        MessageDlg(FolderInUseText(folder), MsgType::Error, MsgButtons::Ok);
+    else
+        MessageDlg(FolderOkText(folder), MsgType::Information, MsgButtons::Ok);
     return found;
 }
 
 void ShowExcelInfo(const std::string& file)
 {
     const ExcelVersionResult result = ReadExcelVersion(file);
-    if (result.ok) ShowPlainMessage(ExcelVersionText(file, result.version));
-    else MessageDlg(ExcelErrorText(file, result.errorClass, result.errorMessage), MsgType::Error, MsgButtons::Ok);
+    if (result.ok)
+        ShowPlainMessage(ExcelVersionText(file, result.version));
+    else
+        MessageDlg(ExcelErrorText(file, result.errorClass, result.errorMessage), MsgType::Error, MsgButtons::Ok);
 }
 
 bool RunLauncher(int index, bool wow64)

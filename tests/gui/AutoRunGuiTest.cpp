@@ -12,8 +12,8 @@
 #include "tests/gui/Expect.h"
 #include "tests/support/Fixtures.h"
 
-using gui::ProgramUnderTest;
 using gui::expectBox;
+using gui::ProgramUnderTest;
 using namespace fixtures;
 
 namespace {
@@ -77,12 +77,9 @@ TEST_F(AutoRunGui, RowsInTitleOrderWithCommandAndKeyOnly)
     program.clickTab(2);
     // Sorted by title like lstrcmp, whatever the order of keys and values; the root number has no column.
     const std::vector<std::vector<std::string>> expected = {
-        {"WinInfoTest alpha", "alpha.exe", kRun},
-        {"WinInfoTest Gone", "gone.exe", kRunServices},
-        {"WinInfoTest Mid", "", ".Default\\" + kRun},
-        {"WinInfoTest Number", "7", kRun},
-        {"WinInfoTest Twin", "C:\\machine.exe", kRun},
-        {"WinInfoTest Twin", "C:\\user.exe /min", kRun},
+        {"WinInfoTest alpha", "alpha.exe", kRun},      {"WinInfoTest Gone", "gone.exe", kRunServices},
+        {"WinInfoTest Mid", "", ".Default\\" + kRun},  {"WinInfoTest Number", "7", kRun},
+        {"WinInfoTest Twin", "C:\\machine.exe", kRun}, {"WinInfoTest Twin", "C:\\user.exe /min", kRun},
         {"WinInfoTest Zeta", "C:\\zeta.exe", kRun},
     };
     auto rows = ourRows(program);

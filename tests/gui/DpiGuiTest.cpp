@@ -38,8 +38,10 @@ public:
     ScopedScreenDpi& operator=(const ScopedScreenDpi&) = delete;
     ~ScopedScreenDpi()
     {
-        if (had_) set(previous_);
-        else RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktopKey, "LogPixels");
+        if (had_)
+            set(previous_);
+        else
+            RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktopKey, "LogPixels");
     }
 
 private:
@@ -113,7 +115,8 @@ BOOL CALLBACK collectChild(HWND window, LPARAM param)
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
     std::string text(static_cast<size_t>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(
+        static_cast<size_t>(SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     children.push_back(Child{window, GetDlgCtrlID(window), className, text});
     return TRUE;
 }
@@ -122,9 +125,9 @@ BOOL CALLBACK collectChild(HWND window, LPARAM param)
 int textWidth(const std::string& text, int dpi, bool bold, const char* face = "MS Sans Serif", int points = 8)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, face);
+    HFONT font =
+        CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
     HGDIOBJ old = SelectObject(dc, font);
     int widest = 0;
     size_t start = 0;
@@ -182,7 +185,8 @@ TEST_P(DpiGui, TheWindowItsColumnsAndItsTextsScaleWithTheDpi)
         GetClientRect(child.window, &bounds);
         int room = bounds.right;
         // A button's face has a border each side; Refresh and Exit hold an icon before the text.
-        if (button) room -= scaled(4, dpi) + ((child.id == ctl::bRefresh || child.id == ctl::bExit) ? scaled(20, dpi) : 0);
+        if (button)
+            room -= scaled(4, dpi) + ((child.id == ctl::bRefresh || child.id == ctl::bExit) ? scaled(20, dpi) : 0);
         EXPECT_LE(textWidth(child.text, dpi, boldControl(child.id)), room)
             << "\"" << child.text << "\" (" << child.className << " " << child.id << ") at " << dpi << " DPI";
         ++measured;
@@ -201,7 +205,8 @@ TEST_P(DpiGui, TheWindowItsColumnsAndItsTextsScaleWithTheDpi)
     for (const Child& child : aboutChildren) {
         if (child.text.empty() || child.id == about::Memo1) continue;
         const bool title = child.id == about::eApplicationTitleBG || child.id == about::eApplicationTitleFG;
-        const bool bold = title || child.id == about::Panel3 || child.id == about::Label4 || child.id == about::ExtraMsg;
+        const bool bold =
+            title || child.id == about::Panel3 || child.id == about::Label4 || child.id == about::ExtraMsg;
         RECT bounds{};
         GetClientRect(child.window, &bounds);
         EXPECT_LE(textWidth(child.text, dpi, bold, "Arial", title ? 12 : 8), bounds.right)

@@ -269,9 +269,8 @@ std::vector<std::vector<std::string>> ProgramUnderTest::rows(int listId) const
     std::vector<std::vector<std::string>> result;
     HWND list = control(listId);
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    const int columnCount =
-        static_cast<int>(SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)),
-                                      HDM_GETITEMCOUNT, 0, 0));
+    const int columnCount = static_cast<int>(
+        SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
     RemoteBlock block(process_.get(), sizeof(LVITEMA) + kTextSize);
     for (int row = 0; row < count; ++row) {
         std::vector<std::string> texts;

@@ -128,10 +128,23 @@ TEST(GeneralGui, SeventeenRowsWithTheMachinesValues)
 
     Rows rows = program.rows(ctl::ListView_WinInfo);
     const std::vector<std::string> captions = {
-        "CPU",           "MotherBoard",        "Memory",         "HardDisk Brand/Serial", "HardDisk ID",
-        "OS Name/Version", "Computer Name",    "USER Name",      "Mac Address",           "IP",
-        "NTFS ShoftFilename", "MS-OFFICE Path", "RDP Port",      "LOCAL APPDATA",         "COMMON APPDATA",
-        "TEMP Path",     "Up Time",
+        "CPU",
+        "MotherBoard",
+        "Memory",
+        "HardDisk Brand/Serial",
+        "HardDisk ID",
+        "OS Name/Version",
+        "Computer Name",
+        "USER Name",
+        "Mac Address",
+        "IP",
+        "NTFS ShoftFilename",
+        "MS-OFFICE Path",
+        "RDP Port",
+        "LOCAL APPDATA",
+        "COMMON APPDATA",
+        "TEMP Path",
+        "Up Time",
     };
     ASSERT_EQ(rows.size(), captions.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], captions[i]);
@@ -177,7 +190,8 @@ TEST(GeneralGui, SeventeenRowsWithTheMachinesValues)
     GetTempPathA(sizeof temp, temp);
     EXPECT_EQ(info(rows, 15), temp);
     std::smatch up;
-    ASSERT_TRUE(std::regex_match(info(rows, 16), up, std::regex("([0-9]+) Days ([0-9]+) Hours ([0-9]+) Min ([0-9]+) Sec")))
+    ASSERT_TRUE(
+        std::regex_match(info(rows, 16), up, std::regex("([0-9]+) Days ([0-9]+) Hours ([0-9]+) Min ([0-9]+) Sec")))
         << info(rows, 16);
     const double shown = std::stod(up[1]) * 86400 + std::stod(up[2]) * 3600 + std::stod(up[3]) * 60 + std::stod(up[4]);
     EXPECT_NEAR(shown, static_cast<double>(GetTickCount64()) / 1000, 120.0);

@@ -9,8 +9,8 @@
 #include "tests/gui/Expect.h"
 #include "tests/support/Fixtures.h"
 
-using gui::ProgramUnderTest;
 using gui::expectBox;
+using gui::ProgramUnderTest;
 using namespace fixtures;
 
 namespace {
@@ -30,8 +30,9 @@ protected:
         ASSERT_TRUE(CopyFileA(HelperExe().c_str(), kDecoy.c_str(), FALSE));
         log_ = temp_ / "uninstall.log";
         const std::string key = std::string("[HKEY_LOCAL_MACHINE\\") + kList + "\\WinInfoTest.";
-        RegImport(key + "Alpha]\r\n\"DisplayName\"=\"alpha tool\"\r\n\"Publisher\"=\"Acme\"\r\n"
-                        "\"DisplayVersion\"=\"1.0\"\r\n\"UninstallString\"=" +
+        RegImport(key +
+                  "Alpha]\r\n\"DisplayName\"=\"alpha tool\"\r\n\"Publisher\"=\"Acme\"\r\n"
+                  "\"DisplayVersion\"=\"1.0\"\r\n\"UninstallString\"=" +
                   RegString("\"" + HelperExe() + "\" --sleep 1500 --delete-uninstall-key WinInfoTest.Alpha --log \"" +
                             log_ + "\"") +
                   "\r\n" + key +
@@ -113,7 +114,8 @@ TEST_F(InstalledProgramsGui, ActionsWithoutASelectionAskForOne)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     program.clickTab(4);
-    gui::expectEachAsksForASelection(program, ctl::ListView_InstalledPrograms, {ctl::InstalledProgramsUninstallProgram, ctl::ForceDeleteRegistryKey1});
+    gui::expectEachAsksForASelection(program, ctl::ListView_InstalledPrograms,
+                                     {ctl::InstalledProgramsUninstallProgram, ctl::ForceDeleteRegistryKey1});
     EXPECT_EQ(program.fillCount(), 1) << "nothing was refreshed";
     EXPECT_TRUE(keyExists("Nested"));
 }

@@ -74,8 +74,7 @@ TEST_F(KeyboardGui, CtrlCCopiesTheSelectedRowAndCtrlShiftCTheWholeList)
     std::string expectedList = "Program Title\tCommand\tKey Location\r\n";
     for (const auto& shown : program.rows(ctl::ListView_AutoRun)) expectedList += joined(shown);
     EXPECT_EQ(gui::clipboardText(), expectedList);
-    EXPECT_NE(expectedList.find("WinInfoTest Copy alpha\talpha.exe\t" + kRun + "\r\n" + expectedRow),
-              std::string::npos)
+    EXPECT_NE(expectedList.find("WinInfoTest Copy alpha\talpha.exe\t" + kRun + "\r\n" + expectedRow), std::string::npos)
         << "the rows in the order shown";
 
     // The General list shows two columns: a copy holds two texts.

@@ -21,20 +21,30 @@ struct ExpectedList {
 
 const std::vector<ExpectedList> kLists = {
     {ctl::ListView_WinInfo, 0, {{"Description", 130}, {"Information", 600}}, nullptr},
-    {ctl::ListView_WindowsSTARTUP, 1,
+    {ctl::ListView_WindowsSTARTUP,
+     1,
      {{"Program", 180}, {"Target", 150}, {"Arguments", 100}, {"Description", 150}},
      "Programs in Windows STARTUP Folder.\r\nMouse Right Click for Options."},
-    {ctl::ListView_AutoRun, 2, {{"Program Title", 150}, {"Command", 300}, {"Key Location", 300}},
+    {ctl::ListView_AutoRun,
+     2,
+     {{"Program Title", 150}, {"Command", 300}, {"Key Location", 300}},
      "AUTO-RUN are programs automatically executed everytime Windows starts up.\r\nMouse Right Click for Options"},
-    {ctl::ListView_RunningProcess, 3, {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}},
+    {ctl::ListView_RunningProcess,
+     3,
+     {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}},
      "The following displays all running processes in memory.\r\nMouse Right Click for Options."},
-    {ctl::ListView_InstalledPrograms, 4, {{"Program", 220}, {"Version", 180}, {"Uninstall", 180}, {"RegKey", 120}},
+    {ctl::ListView_InstalledPrograms,
+     4,
+     {{"Program", 220}, {"Version", 180}, {"Uninstall", 180}, {"RegKey", 120}},
      "The following displays all Installed programs (which are removable by design).\r\nMouse Right Click for "
      "Options."},
-    {ctl::ListView_DriveInfo, 5,
+    {ctl::ListView_DriveInfo,
+     5,
      {{"Drive", 80}, {"Drive Information", 200}, {"Serial", 100}, {"Size (Free Space)", 150}},
      "The following displays all disk-drives and available FREE space."},
-    {ctl::ListView_PrinterInfo, 6, {{"Printer Description", 300}, {"Remarks", 100}},
+    {ctl::ListView_PrinterInfo,
+     6,
+     {{"Printer Description", 300}, {"Remarks", 100}},
      "The following displays all Installed Printer."},
     {ctl::ListView_TCPInfo, 7, {{"Description", 300}, {"Remarks", 100}}, nullptr},
 };
@@ -73,9 +83,9 @@ TEST_F(MainWindowLook, CaptionSizeAndFirstFill)
 
 TEST_F(MainWindowLook, TabsInOrderOpeningOnGeneral)
 {
-    EXPECT_EQ(program().tabCaptions(), (std::vector<std::string>{"General", "StartUp", "AutoRun", "Processes",
-                                                                 "Installed Programs", "Drives", "Printers",
-                                                                 "TCP Port", "Tools"}));
+    EXPECT_EQ(program().tabCaptions(),
+              (std::vector<std::string>{"General", "StartUp", "AutoRun", "Processes", "Installed Programs", "Drives",
+                                        "Printers", "TCP Port", "Tools"}));
     EXPECT_EQ(program().currentTab(), 0) << "the window opens on General";
 }
 
@@ -140,9 +150,15 @@ TEST_F(MainWindowLook, ControlsOfTheProcessesTcpPortAndToolsPages)
     EXPECT_EQ(program().text(program().control(ctl::Button2)), "Scan Long File");
     EXPECT_EQ(program().text(program().control(ctl::Button6)), "Excel Info");
     EXPECT_EQ(GetParent(program().control(ctl::Button6)), program().control(ctl::FirstPage + 8)) << "on Tools";
-    const char* links[] = {"Taskmgr.exe", "Control.exe (System Settings)", "Control.exe (Control Panel)",
-                           "Resmon.exe",  "netplwiz.exe",                  "compmgmt.msc",
-                           "gpedit.msc",  "secpol.msc",                    "wf.msc",
+    const char* links[] = {"Taskmgr.exe",
+                           "Control.exe (System Settings)",
+                           "Control.exe (Control Panel)",
+                           "Resmon.exe",
+                           "netplwiz.exe",
+                           "compmgmt.msc",
+                           "gpedit.msc",
+                           "secpol.msc",
+                           "wf.msc",
                            "msconfig.exe"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(program().text(program().control(ctl::StaticText1 + i)), links[i]);
 }
@@ -150,8 +166,8 @@ TEST_F(MainWindowLook, ControlsOfTheProcessesTcpPortAndToolsPages)
 TEST_F(MainWindowLook, EachTabShowsItsPageAlone)
 {
     // Each page as the user opens it, with a picture of it.
-    const char* names[] = {"general", "startup", "autorun", "processes", "installed", "drives", "printers", "tcp",
-                           "tools"};
+    const char* names[] = {"general", "startup",  "autorun", "processes", "installed",
+                           "drives",  "printers", "tcp",     "tools"};
     for (int page = 8; page >= 0; --page) {
         program().clickTab(page);
         EXPECT_EQ(program().currentTab(), page);

@@ -45,8 +45,8 @@ std::string runLinux(const std::string& command, const TempFolder& folder)
 {
     const std::string log = folder / "linux.log";
     DeleteFileA(log.c_str());
-    const std::string line = "Z:\\bin\\sh -c \"(" + command + ") >'" + unixPath(log) + "' 2>&1; echo status $? >>'" +
-                             unixPath(log) + "'\"";
+    const std::string line =
+        "Z:\\bin\\sh -c \"(" + command + ") >'" + unixPath(log) + "' 2>&1; echo status $? >>'" + unixPath(log) + "'\"";
     Run(line, 120000);
     WaitForFile(log, 60000);
     for (int i = 0; i < 100 && ReadTextFile(log).find("status ") == std::string::npos; ++i) Sleep(100);
@@ -82,7 +82,8 @@ BOOL CALLBACK listWindow(HWND window, LPARAM param)
     GetClassNameA(window, cls, sizeof cls);
     GetWindowTextA(window, caption, sizeof caption);
     if (HWND label = GetDlgItem(window, 0xFFFF)) GetWindowTextA(label, message, sizeof message);
-    list->text += std::string(cls) + " \"" + caption + "\" " + message + (IsWindowVisible(window) ? " visible" : "") + "\n";
+    list->text +=
+        std::string(cls) + " \"" + caption + "\" " + message + (IsWindowVisible(window) ? " visible" : "") + "\n";
     return TRUE;
 }
 
@@ -141,12 +142,16 @@ protected:
         HWND edit = search.edit;
         ASSERT_TRUE(edit);
         SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         const DWORD start = GetTickCount();
         while (IsWindow(dialog) && GetTickCount() - start < 10000) Sleep(30);
         EXPECT_FALSE(IsWindow(dialog)) << caption << " dialog still open";
     }
-    HWND hostWindow(const ProgramUnderTest& program) const { return program.waitForWindow("WinInfoNotepadHost", "", 2000); }
+    HWND hostWindow(const ProgramUnderTest& program) const
+    {
+        return program.waitForWindow("WinInfoNotepadHost", "", 2000);
+    }
 
     TempFolder folder_{"notepadgui"};
 };
@@ -197,8 +202,8 @@ TEST_F(NotepadGui, ClosingWithChangesAsksAndEachAnswerDoesWhatItSays)
         bool closes;
         const char* onDisk;
     };
-    for (const Case& c : {Case{IDYES, true, "xoriginal"}, Case{IDNO, true, "original"},
-                          Case{IDCANCEL, false, "original"}}) {
+    for (const Case& c :
+         {Case{IDYES, true, "xoriginal"}, Case{IDNO, true, "original"}, Case{IDCANCEL, false, "original"}}) {
         SCOPED_TRACE(c.answer);
         const std::string path = folder_ / "close.txt";
         WriteTextFile(path, "original");
@@ -417,7 +422,8 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
     out = runLinux("7z e -so '-pPass word 1' '" + archive + "' | cmp - '" + unixPath(path) + "' && echo same", folder_);
     EXPECT_NE(out.find("same"), std::string::npos) << out;
     out = runLinux("python3 -c \\\"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist(); "
-                   "print(len(i), i[0].filename, i[0].flag_bits & 1, i[0].compress_type)\\\" '" + archive + "'",
+                   "print(len(i), i[0].filename, i[0].flag_bits & 1, i[0].compress_type)\\\" '" +
+                       archive + "'",
                    folder_);
     EXPECT_NE(out.find("1 REPORT.TXT 1 99"), std::string::npos) << "one AES entry (method 99)\n" << out;
 }
@@ -469,8 +475,8 @@ TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)
         }
         Sleep(200);
     }
-    std::printf("50 MB file: window after %lu ms; whole text in after %lu ms; slowest answer %lu ms\n", shown,
-                loaded, slowest);
+    std::printf("50 MB file: window after %lu ms; whole text in after %lu ms; slowest answer %lu ms\n", shown, loaded,
+                slowest);
     ASSERT_GT(loaded, 0u) << "the file was not in after 180 s, only " << linesIn << " lines";
     EXPECT_TRUE(sawPartial) << "the window came up before the whole text was in";
     EXPECT_LT(slowest, 3000u);
@@ -521,8 +527,8 @@ protected:
         HDC dc = CreateDCA(nullptr, name, nullptr, nullptr);
         EXPECT_TRUE(dc) << name;
         if (!dc) return {};
-        HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                 FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                  FIXED_PITCH | FF_MODERN, "Courier New");
         HGDIOBJ old = SelectObject(dc, font);
         SIZE extent{};
@@ -550,11 +556,14 @@ protected:
     {
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 90000) {
-            const std::string text = runLinux("for f in $(ls -t '" + unixPath(pdfFolder_) +
-                                                  "'/*.pdf 2>/dev/null | head -5); do if pdftotext -layout \\\"$f\\\" - "
-                                                  "| grep -q '" + marker + "'; then pdftotext -layout \\\"$f\\\" -; "
-                                                  "rm -f \\\"$f\\\"; break; fi; done",
-                                              folder_);
+            const std::string text =
+                runLinux("for f in $(ls -t '" + unixPath(pdfFolder_) +
+                             "'/*.pdf 2>/dev/null | head -5); do if pdftotext -layout \\\"$f\\\" - "
+                             "| grep -q '" +
+                             marker +
+                             "'; then pdftotext -layout \\\"$f\\\" -; "
+                             "rm -f \\\"$f\\\"; break; fi; done",
+                         folder_);
             if (text.find(marker) != std::string::npos) {
                 std::vector<std::vector<std::string>> pages(1);
                 std::istringstream in(text.substr(0, text.rfind("status ")));
@@ -587,7 +596,8 @@ protected:
             EnumWindows(listWindow, reinterpret_cast<LPARAM>(&seen));
             FAIL() << "no print dialog; windows:\n" << seen.text;
         }
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         const DWORD start = GetTickCount();
         while (IsWindow(dialog) && GetTickCount() - start < 10000) Sleep(50);
         settle(program);
@@ -625,7 +635,9 @@ TEST_F(NotepadPrintGui, PrintsWholeLinesOnPagesAndOnlyTheSelectedLines)
         for (auto& page : pages)
             for (auto& line : page) {
                 std::string plain;
-                for (char c : line) plain += (c == '\t' || c == ' ') ? (plain.empty() || plain.back() != ' ' ? " " : "") : std::string(1, c);
+                for (char c : line)
+                    plain +=
+                        (c == '\t' || c == ' ') ? (plain.empty() || plain.back() != ' ' ? " " : "") : std::string(1, c);
                 line = plain;
             }
         return pages;

@@ -10,8 +10,8 @@
 #include "tests/support/Fixtures.h"
 #include "tools/TextUtils.h"
 
-using gui::ProgramUnderTest;
 using gui::expectBox;
+using gui::ProgramUnderTest;
 using namespace fixtures;
 
 namespace {

@@ -8,7 +8,7 @@
 namespace gui {
 
 struct ParsedReport {
-    std::vector<std::string> head; // the six lines before the first section
+    std::vector<std::string> head;                                          // the six lines before the first section
     std::vector<std::pair<std::string, std::vector<std::string>>> sections; // caption, row lines
     bool wellFormed = false; // CR LF line ends, every section closed, the end mark last
     std::string problem;

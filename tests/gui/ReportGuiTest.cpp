@@ -356,9 +356,8 @@ TEST(ReportCommand, UsageAndWrongArguments)
     TempFolder folder("reportformat");
     const CommandRun badFormat = runProgram("/report \"" + (folder / "out.xml") + "\" /format:xml");
     EXPECT_EQ(badFormat.exitCode, 2);
-    EXPECT_EQ(badFormat.error,
-              "WinInfo: Unknown report format \"xml\": the formats are text and json"
-              " (WinInfo.exe /? shows the usage)\r\n");
+    EXPECT_EQ(badFormat.error, "WinInfo: Unknown report format \"xml\": the formats are text and json"
+                               " (WinInfo.exe /? shows the usage)\r\n");
     EXPECT_FALSE(FileExists(folder / "out.xml"));
 }
 

@@ -89,10 +89,7 @@ bool Soak::answer()
     return true;
 }
 
-bool Soak::cycle()
-{
-    return refresh() && everyPage() && reportInNotepad() && aboutBox() && portTest() && copyRow();
-}
+bool Soak::cycle() { return refresh() && everyPage() && reportInNotepad() && aboutBox() && portTest() && copyRow(); }
 
 bool Soak::refresh()
 {

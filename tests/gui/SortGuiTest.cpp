@@ -28,8 +28,8 @@ std::unique_ptr<ScopedRegKey> addProgram(const std::string& name, const std::str
 {
     auto key = std::make_unique<ScopedRegKey>(keyName(name));
     RegImport("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoSort." +
-              name.substr(5) + "]\r\n\"DisplayName\"=" + RegString(name) + "\r\n\"DisplayVersion\"=" +
-              RegString(version) + "\r\n\"UninstallString\"=\"x.exe\"\r\n");
+              name.substr(5) + "]\r\n\"DisplayName\"=" + RegString(name) +
+              "\r\n\"DisplayVersion\"=" + RegString(version) + "\r\n\"UninstallString\"=\"x.exe\"\r\n");
     return key;
 }
 

@@ -11,8 +11,8 @@
 #include "tests/support/Fixtures.h"
 #include "tools/TextUtils.h"
 
-using gui::ProgramUnderTest;
 using gui::expectBox;
+using gui::ProgramUnderTest;
 using namespace fixtures;
 
 namespace {
@@ -111,7 +111,8 @@ TEST_F(StartupGui, PropertiesAskTheShellSilentlyAndNeedASelection)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     program.clickTab(1);
-    gui::expectEachAsksForASelection(program, ctl::ListView_WindowsSTARTUP, {ctl::ShortCutProperties1, ctl::WindowsStartupUninstallProgram});
+    gui::expectEachAsksForASelection(program, ctl::ListView_WindowsSTARTUP,
+                                     {ctl::ShortCutProperties1, ctl::WindowsStartupUninstallProgram});
 
     program.clickRow(ctl::ListView_WindowsSTARTUP, rowOf(program, "WinInfoTest A.lnk"));
     program.command(ctl::ShortCutProperties1);

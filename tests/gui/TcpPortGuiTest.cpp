@@ -157,8 +157,8 @@ struct CommonPortListeners {
 };
 
 const Rows kCommonRows = {
-    {"FTP 21", "Opened"},  {"SSH/FTP 22", "-"}, {"TELNET 23", "-"},    {"SMTP 25", "-"},     {"DNS 53", "-"},
-    {"HTTP 80", "Opened"}, {"POP3 110", "-"},   {"IMAP 143", "-"},     {"HTTPS 443", "Opened"}, {"SMTP 587", "-"},
+    {"FTP 21", "Opened"},  {"SSH/FTP 22", "-"}, {"TELNET 23", "-"},       {"SMTP 25", "-"},        {"DNS 53", "-"},
+    {"HTTP 80", "Opened"}, {"POP3 110", "-"},   {"IMAP 143", "-"},        {"HTTPS 443", "Opened"}, {"SMTP 587", "-"},
     {"RDP 3389", "-"},     {"MSSQL 135", "-"},  {"MSSQL 1433", "Opened"}, {"MSSQL 1434", "-"},
 };
 

@@ -18,8 +18,8 @@
 #include "tests/support/ExcelFixture.h"
 #include "tests/support/Fixtures.h"
 
-using gui::ProgramUnderTest;
 using gui::expectBox;
+using gui::ProgramUnderTest;
 using namespace fixtures;
 
 namespace {
@@ -275,15 +275,20 @@ TEST_F(ToolsGui, LaunchersStartWhatExistsAndReportWhatDoesNot)
     const struct {
         int index;
         const char* program;
-    } missing[] = {{3, "resmon.exe"}, {4, "netplwiz.exe"}, {5, "compmgmt.msc"}, {6, "gpedit.msc"},
-                   {7, "secpol.msc"}, {8, "wf.msc"},
+    } missing[] = {{3, "resmon.exe"},
+                   {4, "netplwiz.exe"},
+                   {5, "compmgmt.msc"},
+                   {6, "gpedit.msc"},
+                   {7, "secpol.msc"},
+                   {8, "wf.msc"},
                    {9, wow64 ? "C:\\Windows\\SysNative\\msconfig.exe" : "msconfig.exe"}};
     for (const auto& launcher : missing) {
         clickLink(program_, launcher.index);
         const gui::MessageBoxInfo box = program_.waitForMessageBox("Error");
         ASSERT_TRUE(box.window) << launcher.program;
-        EXPECT_EQ(box.text.rfind("ERROR Execute Program !\r\nProgram: " + std::string(launcher.program) + "\r\nError ", 0),
-                  0u)
+        EXPECT_EQ(
+            box.text.rfind("ERROR Execute Program !\r\nProgram: " + std::string(launcher.program) + "\r\nError ", 0),
+            0u)
             << box.text;
         program_.answer(box, IDOK);
     }

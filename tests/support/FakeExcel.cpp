@@ -86,9 +86,12 @@ public:
             const wchar_t* name;
             DISPID id;
             bool onWorkbooks;
-        } kMembers[] = {{L"DisplayAlerts", DisplayAlerts, false}, {L"Visible", Visible, false},
-                        {L"UserControl", UserControl, false},     {L"Workbooks", Workbooks, false},
-                        {L"Version", Version, false},             {L"Quit", Quit, false},
+        } kMembers[] = {{L"DisplayAlerts", DisplayAlerts, false},
+                        {L"Visible", Visible, false},
+                        {L"UserControl", UserControl, false},
+                        {L"Workbooks", Workbooks, false},
+                        {L"Version", Version, false},
+                        {L"Quit", Quit, false},
                         {L"Open", Open, true}};
         HRESULT result = S_OK;
         for (UINT i = 0; i < count; ++i) {

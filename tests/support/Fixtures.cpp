@@ -111,13 +111,15 @@ void RegImport(const std::string& body)
     ASSERT_EQ(Run("reg.exe import \"" + file + "\" " + RegView()), 0) << body;
 }
 
-CreatedRegKey::CreatedRegKey(HKEY root, std::string path, const std::vector<std::pair<std::string, std::string>>& values)
+CreatedRegKey::CreatedRegKey(HKEY root, std::string path,
+                             const std::vector<std::pair<std::string, std::string>>& values)
     : root_(root), path_(std::move(path))
 {
     EXPECT_FALSE(RegKeyExists(root_, path_)) << path_ << " exists before the test";
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition) !=
+        ERROR_SUCCESS) {
         ADD_FAILURE() << "cannot create " << path_;
         return;
     }
@@ -202,7 +204,8 @@ std::string MakeFileWithPathLength(const std::string& root, size_t length)
 
 void MakeSparseFile(const std::string& path, const std::string& text, long long size)
 {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.valid()) << path;
     DWORD wrote = 0;
     ASSERT_TRUE(WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr)) << path;
@@ -353,8 +356,7 @@ void ChildProcess::kill()
     }
 }
 
-FileHolder::FileHolder(const std::string& path)
-    : process_("\"" + HelperExe() + "\" --hold \"" + path + "\"")
+FileHolder::FileHolder(const std::string& path) : process_("\"" + HelperExe() + "\" --hold \"" + path + "\"")
 {
     EXPECT_TRUE(WaitForFile(path + ".held")) << "the helper did not take hold of " << path;
     DeleteFileA((path + ".held").c_str());

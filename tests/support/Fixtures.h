@@ -16,8 +16,8 @@ namespace fixtures {
 
 // The folder of the running test program (the programs under test sit beside it).
 std::string ExeDir();
-std::string HelperExe();   // wininfo_test_helper.exe
-std::string ProgramExe();  // WinInfo.exe
+std::string HelperExe();  // wininfo_test_helper.exe
+std::string ProgramExe(); // WinInfo.exe
 // A program built beside the tests (the versioned test programs).
 std::string TestProgram(const std::string& fileName);
 

@@ -84,9 +84,12 @@ int main(int argc, char** argv)
         const std::string option = argv[i];
         if (option.rfind("--", 0) != 0 || i + 1 >= argc) continue;
         const std::string value = argv[++i];
-        if (option == "--sleep") Sleep(static_cast<DWORD>(std::atoi(value.c_str())));
-        else if (option == "--exit") exitCode = std::atoi(value.c_str());
-        else if (option == "--log") appendLine(value, commandLine, "w");
+        if (option == "--sleep")
+            Sleep(static_cast<DWORD>(std::atoi(value.c_str())));
+        else if (option == "--exit")
+            exitCode = std::atoi(value.c_str());
+        else if (option == "--log")
+            appendLine(value, commandLine, "w");
         else if (option == "--delete-uninstall-key") {
             DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + value);
         } else if (option == "--wait-window") {
@@ -102,9 +105,9 @@ int main(int argc, char** argv)
             const DWORD start = GetTickCount();
             while (FindWindowA(value.c_str(), nullptr) && GetTickCount() - start < timeoutMs) Sleep(100);
         } else if (option == "--add-printer" || option == "--set-default-printer" || option == "--delete-printer") {
-            const bool done = option == "--add-printer"   ? addPrinter(value)
+            const bool done = option == "--add-printer"      ? addPrinter(value)
                               : option == "--delete-printer" ? deletePrinter(value)
-                                                              : SetDefaultPrinterA(value.c_str()) != FALSE;
+                                                             : SetDefaultPrinterA(value.c_str()) != FALSE;
             if (!done) {
                 std::fprintf(stderr, "%s %s: error %lu\n", option.c_str(), value.c_str(), GetLastError());
                 return 4;

@@ -131,9 +131,8 @@ TEST(CpuLeaves, RangesByTheLeafNumber)
         uint32_t leaf;
         CpuidRange range;
     } cases[] = {
-        {0, CpuidRange::Standard},           {0x20, CpuidRange::Standard},
-        {0x40000000, CpuidRange::Standard},  {0x80000000, CpuidRange::Extended},
-        {0x80000008, CpuidRange::Extended},  {0x8000001E, CpuidRange::Extended},
+        {0, CpuidRange::Standard},           {0x20, CpuidRange::Standard},        {0x40000000, CpuidRange::Standard},
+        {0x80000000, CpuidRange::Extended},  {0x80000008, CpuidRange::Extended},  {0x8000001E, CpuidRange::Extended},
         {0x80860000, CpuidRange::Transmeta}, {0x80860007, CpuidRange::Transmeta},
     };
     for (const auto& c : cases) EXPECT_EQ(RangeOfLeaf(c.leaf), c.range) << std::hex << c.leaf;
@@ -150,7 +149,8 @@ RecordedCpuid MadeUpCpu(const char* vendor, uint32_t leaf1Eax, uint32_t leaf1Ebx
 {
     auto word = [vendor](int i) {
         uint32_t value = 0;
-        for (int b = 0; b < 4; ++b) value |= static_cast<uint32_t>(static_cast<unsigned char>(vendor[i * 4 + b])) << (8 * b);
+        for (int b = 0; b < 4; ++b)
+            value |= static_cast<uint32_t>(static_cast<unsigned char>(vendor[i * 4 + b])) << (8 * b);
         return value;
     };
     RecordedCpuid cpu;
@@ -216,19 +216,30 @@ TEST(CpuName, OtherVendorsTables)
         uint32_t signature;
         const char* name;
     } cases[] = {
-        {"AuthenticAMD", 0x435, "AMD AM486DX2"},   {"AuthenticAMD", 0x494, "AMD AM486DX2"},
-        {"AuthenticAMD", 0x4E4, "AMD AM5x86"},     {"AuthenticAMD", 0x4F4, "AMD AM5x86"},
-        {"AuthenticAMD", 0x533, "AMD K5"},         {"AuthenticAMD", 0x591, "AMD K6 III"},
+        {"AuthenticAMD", 0x435, "AMD AM486DX2"},
+        {"AuthenticAMD", 0x494, "AMD AM486DX2"},
+        {"AuthenticAMD", 0x4E4, "AMD AM5x86"},
+        {"AuthenticAMD", 0x4F4, "AMD AM5x86"},
+        {"AuthenticAMD", 0x533, "AMD K5"},
+        {"AuthenticAMD", 0x591, "AMD K6 III"},
         {"AuthenticAMD", 0x540, "AMD x86 Family 5 Model 4 Stepping 0"},
-        {"CyrixInstead", 0x440, "Cyrix Media GX"}, {"CyrixInstead", 0x490, "Cyrix Cx5x86"},
-        {"CyrixInstead", 0x520, "Cyrix 6x86"},     {"CyrixInstead", 0x540, "Cyrix GXm"},
-        {"CyrixInstead", 0x600, "Cyrix 6x86MX"},   {"CyrixInstead", 0x650, "Cyrix M2"},
-        {"CyrixInstead", 0x680, "Via Cyrix III"},  {"CyrixInstead", 0x530, "Cyrix x86 Family 5 Model 3 Stepping 0"},
-        {"CentaurHauls", 0x541, "IDT WinChip"},    {"CentaurHauls", 0x585, "IDT WinChip 2"},
-        {"CentaurHauls", 0x590, "IDT WinChip 3"},  {"NexGenDriven", 0x504, "NexGen Nx586"},
+        {"CyrixInstead", 0x440, "Cyrix Media GX"},
+        {"CyrixInstead", 0x490, "Cyrix Cx5x86"},
+        {"CyrixInstead", 0x520, "Cyrix 6x86"},
+        {"CyrixInstead", 0x540, "Cyrix GXm"},
+        {"CyrixInstead", 0x600, "Cyrix 6x86MX"},
+        {"CyrixInstead", 0x650, "Cyrix M2"},
+        {"CyrixInstead", 0x680, "Via Cyrix III"},
+        {"CyrixInstead", 0x530, "Cyrix x86 Family 5 Model 3 Stepping 0"},
+        {"CentaurHauls", 0x541, "IDT WinChip"},
+        {"CentaurHauls", 0x585, "IDT WinChip 2"},
+        {"CentaurHauls", 0x590, "IDT WinChip 3"},
+        {"NexGenDriven", 0x504, "NexGen Nx586"},
         {"NexGenDriven", 0x510, "NexGen x86 Family 5 Model 1 Stepping 0"},
-        {"UMC UMC UMC ", 0x412, "UMC U5D"},        {"UMC UMC UMC ", 0x423, "UMC U5D"},
-        {"RiseRiseRise", 0x500, "Rise iDragon"},   {"RiseRiseRise", 0x522, "Rise iDragon II"},
+        {"UMC UMC UMC ", 0x412, "UMC U5D"},
+        {"UMC UMC UMC ", 0x423, "UMC U5D"},
+        {"RiseRiseRise", 0x500, "Rise iDragon"},
+        {"RiseRiseRise", 0x522, "Rise iDragon II"},
         {"RiseRiseRise", 0x580, "Rise x86 Family 5 Model 8 Stepping 0"},
         {"GenuineTMx86", 0x543, "Transmeta x86 Family 5 Model 4 Stepping 3"},
         // Not in the vendor table, not even by case or a blank less.
@@ -236,7 +247,8 @@ TEST(CpuName, OtherVendorsTables)
         {"genuineintel", 0x673, "Unknown x86 Family 6 Model 7 Stepping 3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TProcessorName(MadeUpCpu(c.vendor, c.signature)).Text(), c.name) << c.vendor << " " << std::hex << c.signature;
+        EXPECT_EQ(TProcessorName(MadeUpCpu(c.vendor, c.signature)).Text(), c.name)
+            << c.vendor << " " << std::hex << c.signature;
 }
 
 TEST(CpuName, TransmetaBrandStringFromItsOwnLeaves)
@@ -270,7 +282,9 @@ TEST(CpuName, BrandStringTrimming)
         std::string name;
     } cases[] = {
         {"   Inner  blanks stay   ", "Inner  blanks stay"},
-        {"\t\x01" "Controls\x7f\x1f", "Controls\x7f"},
+        {"\t\x01"
+         "Controls\x7f\x1f",
+         "Controls\x7f"},
         {"Ends at the zero\0left-over"s, "Ends at the zero"},
         {"Trademark \xAE kept \xAE", "Trademark \xAE kept \xAE"},
         {"", ""},

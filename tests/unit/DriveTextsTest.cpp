@@ -9,9 +9,14 @@ constexpr double GiB = 1024.0 * 1024 * 1024;
 
 TEST(DriveTypeText, EveryCode)
 {
-    const char* const expected[] = {"UNKNOWN DISK TYPE", "ROOT DOES NOT EXIST", "FLOPPY/REMOVABLE DISK",
-                                    "FIXED DISK",        "NETWORK DISK",        "CDROM DISK",
-                                    "RAM DISK",          ""};
+    const char* const expected[] = {"UNKNOWN DISK TYPE",
+                                    "ROOT DOES NOT EXIST",
+                                    "FLOPPY/REMOVABLE DISK",
+                                    "FIXED DISK",
+                                    "NETWORK DISK",
+                                    "CDROM DISK",
+                                    "RAM DISK",
+                                    ""};
     for (unsigned code = 0; code < 8; ++code) EXPECT_EQ(DriveTypeText(code), expected[code]) << code;
     EXPECT_EQ(DriveTypeText(0xFFFFFFFFu), "");
     const bool listed[] = {false, false, false, true, true, false, true, false};
@@ -46,8 +51,8 @@ TEST(VolumeSerialText, HighHalfFirst)
         uint32_t serial;
         const char* expected;
     } cases[] = {
-        {0x0012ABCD, "0012-ABCD"}, {0x1A2B3C4D, "1A2B-3C4D"}, {0, "0000-0000"}, {0xFFFFFFFF, "FFFF-FFFF"},
-        {0x00000001, "0000-0001"},
+        {0x0012ABCD, "0012-ABCD"}, {0x1A2B3C4D, "1A2B-3C4D"}, {0, "0000-0000"},
+        {0xFFFFFFFF, "FFFF-FFFF"}, {0x00000001, "0000-0001"},
     };
     for (const auto& c : cases) EXPECT_EQ(VolumeSerialText(c.serial), c.expected);
 }
@@ -79,7 +84,8 @@ TEST(PrinterRows, OnlyTheDefaultIsMarked)
               (ListRows{{"Office", "", "", ""}, {"Lab", "Default", "", ""}, {"PDF", "", "", ""}}));
     EXPECT_EQ(PrinterRows(printers, ""), (ListRows{{"Office", "", "", ""}, {"Lab", "", "", ""}, {"PDF", "", "", ""}}))
         << "printers without a default: all listed, none marked";
-    EXPECT_EQ(PrinterRows(printers, "lab"), (ListRows{{"Office", "", "", ""}, {"Lab", "", "", ""}, {"PDF", "", "", ""}}))
+    EXPECT_EQ(PrinterRows(printers, "lab"),
+              (ListRows{{"Office", "", "", ""}, {"Lab", "", "", ""}, {"PDF", "", "", ""}}))
         << "the name must match exactly";
     EXPECT_EQ(PrinterRows({}, "Lab"), ListRows{});
 }

@@ -39,8 +39,8 @@ TEST(GeneralRowTexts, RemoteDesktopDeniedOnlyForExactlyOne)
         const char* policy;
         const char* expected;
     } cases[] = {
-        {"3389", "1", "3389 [RDP Denied]"},  {"3389", "0", "3389 [RDP Allowed]"}, {"3389", "", "3389 [RDP Allowed]"},
-        {"", "", " [RDP Allowed]"},          {"3389", "01", "3389 [RDP Allowed]"}, {"3390", "2", "3390 [RDP Allowed]"},
+        {"3389", "1", "3389 [RDP Denied]"}, {"3389", "0", "3389 [RDP Allowed]"},  {"3389", "", "3389 [RDP Allowed]"},
+        {"", "", " [RDP Allowed]"},         {"3389", "01", "3389 [RDP Allowed]"}, {"3390", "2", "3390 [RDP Allowed]"},
     };
     for (const auto& c : cases) EXPECT_EQ(RdpRowText(c.port, c.policy), c.expected) << c.policy;
 }
@@ -60,16 +60,26 @@ TEST(WmiConversionRules, EveryCimTypeSingleAndArray)
         C single;
         C array;
     } cases[] = {
-        {kCimSint16, C::Integer, C::Integer},   {kCimSint32, C::Integer, C::Integer},
-        {kCimSint8, C::Integer, C::Integer},    {kCimUint8, C::Integer, C::Integer},
-        {kCimUint16, C::Integer, C::Integer},   {kCimUint32, C::Integer, C::Integer},
-        {kCimSint64, C::Integer, C::Integer},   {kCimReal32, C::Real, C::Fails},
-        {kCimReal64, C::Real, C::Fails},        {kCimString, C::Text, C::Text},
-        {kCimUint64, C::Text, C::Text},         {kCimBoolean, C::Boolean, C::Fails},
-        {kCimObject, C::Object, C::Object},     {kCimDatetime, C::Text, C::Fails},
-        {kCimReference, C::Text, C::Fails},     {kCimChar16, C::Char16, C::Char16},
-        {0, C::Empty, C::Empty},                {1, C::Empty, C::Empty},
-        {104, C::Empty, C::Empty},              {-1, C::Empty, C::Empty},
+        {kCimSint16, C::Integer, C::Integer},
+        {kCimSint32, C::Integer, C::Integer},
+        {kCimSint8, C::Integer, C::Integer},
+        {kCimUint8, C::Integer, C::Integer},
+        {kCimUint16, C::Integer, C::Integer},
+        {kCimUint32, C::Integer, C::Integer},
+        {kCimSint64, C::Integer, C::Integer},
+        {kCimReal32, C::Real, C::Fails},
+        {kCimReal64, C::Real, C::Fails},
+        {kCimString, C::Text, C::Text},
+        {kCimUint64, C::Text, C::Text},
+        {kCimBoolean, C::Boolean, C::Fails},
+        {kCimObject, C::Object, C::Object},
+        {kCimDatetime, C::Text, C::Fails},
+        {kCimReference, C::Text, C::Fails},
+        {kCimChar16, C::Char16, C::Char16},
+        {0, C::Empty, C::Empty},
+        {1, C::Empty, C::Empty},
+        {104, C::Empty, C::Empty},
+        {-1, C::Empty, C::Empty},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CimConversionOf(c.type, false), c.single) << c.type;
@@ -91,7 +101,8 @@ TEST(WmiConversionRules, ArraysJoinWithABarBetweenElements)
 TEST(WmiConversionRules, DiskQueriesNameTheDevicePathWithDoubledBackslashes)
 {
     EXPECT_EQ(DiskModelQuery(0), R"(SELECT Model FROM Win32_DiskDrive WHERE Name = "\\\\.\\PHYSICALDRIVE0")");
-    EXPECT_EQ(DiskSerialQuery(12), R"(SELECT SerialNumber FROM Win32_PhysicalMedia WHERE Tag = "\\\\.\\PHYSICALDRIVE12")");
+    EXPECT_EQ(DiskSerialQuery(12),
+              R"(SELECT SerialNumber FROM Win32_PhysicalMedia WHERE Tag = "\\\\.\\PHYSICALDRIVE12")");
 }
 
 AdapterAddress address(uint8_t last) { return {0x00, 0x1A, 0x2B, 0x3C, 0x4D, last}; }

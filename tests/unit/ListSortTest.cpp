@@ -21,19 +21,19 @@ TEST(ListSort, NumbersCompareByValue)
     const CellCase cases[] = {
         {"9", "10"},
         {"2", "10"},
-        {"007", "8"},                           // leading zeros do not make a number larger
-        {"999", "1,000"},                       // thousands separators join the groups
+        {"007", "8"},     // leading zeros do not make a number larger
+        {"999", "1,000"}, // thousands separators join the groups
         {"9 GB (10% Free)", "1,024 GB (3% Free)"},
         {"1,234 GB (5% Free)", "1,234 GB (60% Free)"}, // equal numbers: the rest decides
-        {"1.9", "1.10"},                         // versions part by part
+        {"1.9", "1.10"},                               // versions part by part
         {"10.0.9", "10.0.19041"},
-        {"1.2", "1.2.1"},                        // fewer parts first when the rest is equal
+        {"1.2", "1.2.1"}, // fewer parts first when the rest is equal
         {"4.5.2", "10.0"},
         {"99999999999999999999998", "99999999999999999999999"}, // longer than any integer
-        {"1,23", "5"},                           // "," without three digits ends the number
-        {"Acme 9.0", "Acme 10.0"},               // numbers after equal texts
-        {"Acme 10.0", "Beta 1.0"},               // the text before them decides first
-        {"Acme", "Acme 1.0"},                    // a text that ends first
+        {"1,23", "5"},                                          // "," without three digits ends the number
+        {"Acme 9.0", "Acme 10.0"},                              // numbers after equal texts
+        {"Acme 10.0", "Beta 1.0"},                              // the text before them decides first
+        {"Acme", "Acme 1.0"},                                   // a text that ends first
         {"x9y", "x10a"},
     };
     for (const CellCase& c : cases) {

@@ -34,8 +34,13 @@ TEST(FormatMegabytes, WholeMegabytesWithSeparatorsAndNoForcedDigit)
         double bytes;
         const char* expected;
     } cases[] = {
-        {17095983104.0, "16,304"}, {8192 * MiB, "8,192"}, {0.4 * MiB, ""},         {1.5 * MiB, "2"},
-        {0, ""},                   {0.5 * MiB, "1"},      {1024 * 1024 * MiB, "1,048,576"},
+        {17095983104.0, "16,304"},
+        {8192 * MiB, "8,192"},
+        {0.4 * MiB, ""},
+        {1.5 * MiB, "2"},
+        {0, ""},
+        {0.5 * MiB, "1"},
+        {1024 * 1024 * MiB, "1,048,576"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatMegabytes(c.bytes), c.expected) << c.bytes;
 }

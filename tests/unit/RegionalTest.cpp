@@ -75,12 +75,18 @@ TEST(Regional, GroupedNumbers)
         int decimals;
         const char* expected;
     } cases[] = {
-        {0, 0, "0"},           {999, 0, "999"},       {1000, 0, "1,000"},        {1024, 0, "1,024"},
-        {931.5, 0, "932"},     {2.5, 0, "3"},         {-1234567, 0, "-1,234,567"}, {1234.567, 2, "1,234.57"},
-        {0.004, 2, "0.00"},    {1e15, 0, "1,000,000,000,000,000"},
+        {0, 0, "0"},
+        {999, 0, "999"},
+        {1000, 0, "1,000"},
+        {1024, 0, "1,024"},
+        {931.5, 0, "932"},
+        {2.5, 0, "3"},
+        {-1234567, 0, "-1,234,567"},
+        {1234.567, 2, "1,234.57"},
+        {0.004, 2, "0.00"},
+        {1e15, 0, "1,000,000,000,000,000"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatNumberGrouped(c.value, c.decimals, fixed()), c.expected) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(FormatNumberGrouped(c.value, c.decimals, fixed()), c.expected) << c.value;
     EXPECT_EQ(FormatNumberGrouped(std::numeric_limits<double>::quiet_NaN(), 0, fixed()), "");
 }
 

@@ -33,8 +33,8 @@ TEST(ReportJson, StringsAreEscapedAndAlwaysValidUtf8)
         {"a\x80z", "\"a\xEF\xBF\xBDz\""},
         {"caf\xE9", "\"caf\xEF\xBF\xBD\""},
         {"\xC3", "\"\xEF\xBF\xBD\""},
-        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},             // overlong "/"
-        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}, // a surrogate
+        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                                 // overlong "/"
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},                 // a surrogate
         {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}, // past U+10FFFF
         {"\xFF\"", "\"\xEF\xBF\xBD\\\"\""},
     };
@@ -90,9 +90,9 @@ TEST(ReportJson, RowsAreKeyedByTheirListsColumnsInReportOrder)
         {"StartUp", {}},
         {"AutoRun", {{"Up \"date\"", "C:\\up.exe /x, /y", "Software\\Run", "2"}}},
     };
-    const std::vector<std::vector<std::string>> columns = {
-        {"Description", "Information"}, {"Program", "Target", "Arguments", "Description"},
-        {"Program Title", "Command", "Key Location"}};
+    const std::vector<std::vector<std::string>> columns = {{"Description", "Information"},
+                                                           {"Program", "Target", "Arguments", "Description"},
+                                                           {"Program Title", "Command", "Key Location"}};
     const CodePageTable table = latinTable();
     const std::string json =
         BuildReportJson({"Windows INFO @ Lumora", "03/07/2023", "CAF\xC9", CivilDateTime{{2026, 12, 12}, 22, 58, 1}},

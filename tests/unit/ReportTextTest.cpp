@@ -20,8 +20,7 @@ const FormatSettings& fixed()
 std::vector<ReportSection> fixtureSections()
 {
     return {
-        {"General",
-         {{"Processor", "Intel(R) Core(TM) i5, 4 cores", "", ""}, {"Memory", "16,384 MB", "", ""}}},
+        {"General", {{"Processor", "Intel(R) Core(TM) i5, 4 cores", "", ""}, {"Memory", "16,384 MB", "", ""}}},
         {"StartUp", {}},
         {"AutoRun",
          {{"Blank", " ", "", "HKEY_CURRENT_USER"},
@@ -45,8 +44,7 @@ TEST(ReportText, MatchesTheGoldenFileByteForByte)
 
 TEST(ReportText, AtMidnightTheDateStandsAlone)
 {
-    const std::string text =
-        BuildReportText("Caption", "x.txt", CivilDateTime{{2025, 1, 1}, 0, 0, 0}, {}, fixed());
+    const std::string text = BuildReportText("Caption", "x.txt", CivilDateTime{{2025, 1, 1}, 0, 0, 0}, {}, fixed());
     EXPECT_NE(text.find("\r\nDate      : 01/01/2025\r\n"), std::string::npos) << text;
     // One second later the time is there.
     const std::string later = BuildReportText("Caption", "x.txt", CivilDateTime{{2025, 1, 1}, 0, 0, 1}, {}, fixed());

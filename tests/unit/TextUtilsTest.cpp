@@ -12,8 +12,13 @@ struct TextCase {
 TEST(TextUtils, AddBackslashTrimsAndAppendsOnce)
 {
     const TextCase cases[] = {
-        {"  C:\\Temp  ", "C:\\Temp\\"}, {"C:\\", "C:\\"},       {"   ", ""},          {"", ""},
-        {"\tC:\\Data\r\n", "C:\\Data\\"}, {"\\\\srv\\share", "\\\\srv\\share\\"}, {"x", "x\\"},
+        {"  C:\\Temp  ", "C:\\Temp\\"},
+        {"C:\\", "C:\\"},
+        {"   ", ""},
+        {"", ""},
+        {"\tC:\\Data\r\n", "C:\\Data\\"},
+        {"\\\\srv\\share", "\\\\srv\\share\\"},
+        {"x", "x\\"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(I_AddBackslash(c.input), c.expected) << "input: [" << c.input << "]";
 }
@@ -33,10 +38,23 @@ TEST(TextUtils, StrToIntDefAcceptsOnlyWholeIntegers)
         const char* text;
         int expected;
     } cases[] = {
-        {"80", 80},          {"-12", -12},       {"+7", 7},           {" 42 ", 42},       {"$1F", 31},
-        {"0x10", 16},        {"2147483647", 2147483647},               {"-2147483648", -2147483647 - 1},
-        {"2147483648", -1},  {"", -1},          {"abc", -1},         {"12a", -1},        {"1.5", -1},
-        {"65616", 65616},    {"$FFFFFFFF", -1},  {"-", -1},           {"0x", -1},
+        {"80", 80},
+        {"-12", -12},
+        {"+7", 7},
+        {" 42 ", 42},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", -1},
+        {"", -1},
+        {"abc", -1},
+        {"12a", -1},
+        {"1.5", -1},
+        {"65616", 65616},
+        {"$FFFFFFFF", -1},
+        {"-", -1},
+        {"0x", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(I_StrToIntDef(c.text, -1), c.expected) << "text: [" << c.text << "]";
     EXPECT_EQ(I_StrToIntDef("oops", 0), 0);
@@ -71,7 +89,8 @@ TEST(TextUtils, TokenCount)
     const struct {
         const char* text;
         int expected;
-    } cases[] = {{"", 0}, {"a", 1}, {"a;b", 2}, {"a;;b", 3}, {"a;b;", 2}, {";", 1}, {";;", 2}, {"C:\\a.txt;C:\\b.txt", 2}};
+    } cases[] = {{"", 0},     {"a", 1}, {"a;b", 2}, {"a;;b", 3},
+                 {"a;b;", 2}, {";", 1}, {";;", 2},  {"C:\\a.txt;C:\\b.txt", 2}};
     for (const auto& c : cases) EXPECT_EQ(I_TokenCount(c.text, ";"), c.expected) << "text: [" << c.text << "]";
 }
 

@@ -11,9 +11,8 @@ TEST(ToolsLaunchers, CommandsAndParameters)
         const char* program;
         const char* parameters;
     } expected[kLauncherCount] = {
-        {"taskmgr.exe", ""},  {"control.exe", "system"}, {"control.exe", ""}, {"resmon.exe", ""},
-        {"netplwiz.exe", ""}, {"compmgmt.msc", ""},      {"gpedit.msc", ""},  {"secpol.msc", "/s"},
-        {"wf.msc", ""},       {"msconfig.exe", ""},
+        {"taskmgr.exe", ""},  {"control.exe", "system"}, {"control.exe", ""},  {"resmon.exe", ""}, {"netplwiz.exe", ""},
+        {"compmgmt.msc", ""}, {"gpedit.msc", ""},        {"secpol.msc", "/s"}, {"wf.msc", ""},     {"msconfig.exe", ""},
     };
     for (int i = 0; i < kLauncherCount; ++i) {
         const LaunchCommand command = LauncherCommand(i, false);

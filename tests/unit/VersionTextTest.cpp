@@ -80,12 +80,17 @@ TEST(VersionText, AFlagCountsOnlyWhenSetInBothFlagsAndMask)
         return f;
     };
     const FlagCase cases[] = {
-        {0x01, 0x3F, only(0x01)}, {0x02, 0x3F, only(0x02)}, {0x04, 0x3F, only(0x04)},
-        {0x08, 0x3F, only(0x08)}, {0x10, 0x3F, only(0x10)}, {0x20, 0x3F, only(0x20)},
-        {0x3F, 0x00, VersionFlags{}},           // set, but the mask says none is valid
-        {0x00, 0x3F, VersionFlags{}},           // valid, but none set
-        {0x03, 0x3C, VersionFlags{}},           // debug and pre-release only in the flags
-        {0x27, 0x24, [] {
+        {0x01, 0x3F, only(0x01)},
+        {0x02, 0x3F, only(0x02)},
+        {0x04, 0x3F, only(0x04)},
+        {0x08, 0x3F, only(0x08)},
+        {0x10, 0x3F, only(0x10)},
+        {0x20, 0x3F, only(0x20)},
+        {0x3F, 0x00, VersionFlags{}}, // set, but the mask says none is valid
+        {0x00, 0x3F, VersionFlags{}}, // valid, but none set
+        {0x03, 0x3C, VersionFlags{}}, // debug and pre-release only in the flags
+        {0x27, 0x24,
+         [] {
              VersionFlags f;
              f.isPatched = true;
              f.isSpecialBuild = true;

@@ -20,8 +20,8 @@ const std::string kDefaultRunServices = ".Default\\" + kRunServices;
 struct FixtureValue {
     const char* root; // as a .reg file names it
     std::string key;
-    const char* name;  // null: the unnamed default value
-    const char* data;  // .reg data text
+    const char* name; // null: the unnamed default value
+    const char* data; // .reg data text
 };
 
 // Names enumerate in the order written here, which is not their sorted order.
@@ -75,7 +75,8 @@ ListRows ourRows()
 int sourceIndex(const ListRow& row)
 {
     const std::pair<std::string, std::string> order[] = {
-        {"1", kRun}, {"1", kRunServices}, {"2", kRun}, {"2", kRunServices}, {"3", kDefaultRun}, {"3", kDefaultRunServices},
+        {"1", kRun},         {"1", kRunServices}, {"2", kRun},
+        {"2", kRunServices}, {"3", kDefaultRun},  {"3", kDefaultRunServices},
     };
     for (int i = 0; i < 6; ++i)
         if (row.sub3 == order[i].first && row.sub2 == order[i].second) return i;

@@ -64,7 +64,8 @@ TEST(Cpu, NameIsTheProcessorsOwnBrandString)
     const std::string brand = DirectBrandString();
     ASSERT_FALSE(brand.empty());
     EXPECT_EQ(TcxCpu::Instance().ProcessorName(0), brand);
-    for (int i = 0; i < TcxCpu::Instance().ProcessorCount(); ++i) EXPECT_EQ(TcxCpu::Instance().ProcessorName(i), brand) << i;
+    for (int i = 0; i < TcxCpu::Instance().ProcessorCount(); ++i)
+        EXPECT_EQ(TcxCpu::Instance().ProcessorName(i), brand) << i;
     // A processor the machine does not have is asked on processor 0.
     EXPECT_EQ(TcxCpu::Instance().ProcessorName(64), brand);
 }

@@ -51,7 +51,8 @@ TEST_F(Drives, FixedNetworkAndRamDrivesFromAToZ)
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].sub1, expected[i].type) << rows[i].caption;
         EXPECT_EQ(rows[i].sub2, expected[i].serial) << rows[i].caption;
-        EXPECT_TRUE(std::regex_match(rows[i].sub3, std::regex("[0-9]{1,3}(,[0-9]{3})* GB \\([ 0-9][0-9]{1,2}% Free\\)")))
+        EXPECT_TRUE(
+            std::regex_match(rows[i].sub3, std::regex("[0-9]{1,3}(,[0-9]{3})* GB \\([ 0-9][0-9]{1,2}% Free\\)")))
             << rows[i].caption << ": " << rows[i].sub3;
     }
     // Free space moves while other programs write; it must match a reading on one side.
@@ -67,9 +68,9 @@ TEST_F(Drives, DriveInfoForEveryKindOfLetter)
         const char* type;
         bool sized;
     } cases[] = {
-        {'C', "FIXED DISK", true},  {'D', "CDROM DISK", true},          {'F', "FLOPPY/REMOVABLE DISK", true},
-        {'M', "FIXED DISK", true},  {'N', "ROOT DOES NOT EXIST", false}, {'K', "NETWORK DISK", true},
-        {'R', "RAM DISK", true},    {'W', "ROOT DOES NOT EXIST", false},
+        {'C', "FIXED DISK", true}, {'D', "CDROM DISK", true},           {'F', "FLOPPY/REMOVABLE DISK", true},
+        {'M', "FIXED DISK", true}, {'N', "ROOT DOES NOT EXIST", false}, {'K', "NETWORK DISK", true},
+        {'R', "RAM DISK", true},   {'W', "ROOT DOES NOT EXIST", false},
     };
     for (const auto& c : cases) {
         const TDriveInfo info = GetDriveInfo(c.letter);

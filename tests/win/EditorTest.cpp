@@ -106,8 +106,8 @@ TEST_F(Editor, ASaveThatCannotBeDoneLeavesTheOldFileWhole)
     const std::string held = folder_ / "held.txt";
     WriteTextFile(held, "old held text");
     FileHolder holder(held);
-    for (const auto& [target, old] : {std::pair{readOnly, std::string("old read-only text")},
-                                      std::pair{held, std::string("old held text")}}) {
+    for (const auto& [target, old] :
+         {std::pair{readOnly, std::string("old read-only text")}, std::pair{held, std::string("old held text")}}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(editor_.SaveToFile(target), std::exception);
         if (target == readOnly) {

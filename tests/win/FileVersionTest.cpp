@@ -45,10 +45,10 @@ TEST(FileVersionInfo, FixedTableFieldsTypeAndFlags)
     const std::string file = program("wininfo_ver_ansi.exe");
     ReadFileVersionInfo(file, info);
     // A key present but empty (Comments) reads as empty.
-    EXPECT_EQ(keyFields(info), (std::vector<std::string>{"Lumora Test Works", "Versioned test program", "1.2.3.4",
-                                                         "ansi-internal", "(c) Lumora Test Works", "Lumora TM",
-                                                         "ansi.exe", "WinInfo Test Suite", "5.6.7.8", "",
-                                                         "special-ansi", "private-ansi"}));
+    EXPECT_EQ(keyFields(info),
+              (std::vector<std::string>{"Lumora Test Works", "Versioned test program", "1.2.3.4", "ansi-internal",
+                                        "(c) Lumora Test Works", "Lumora TM", "ansi.exe", "WinInfo Test Suite",
+                                        "5.6.7.8", "", "special-ansi", "private-ansi"}));
     EXPECT_FALSE(info.TypeName.empty());
     EXPECT_LE(info.TypeName.size(), 80u);
     EXPECT_EQ(info.FileType, "Application");
@@ -143,20 +143,20 @@ TEST(EXEVersionData, FieldsFromTheFirstTranslation)
 {
     TEXEVersionData ansi;
     ReadEXEVersionData(program("wininfo_ver_ansi.exe"), ansi);
-    EXPECT_EQ(fields(ansi), (std::vector<std::string>{"Lumora Test Works", "Versioned test program", "1.2.3.4",
-                                                      "ansi-internal", "(c) Lumora Test Works", "Lumora TM",
-                                                      "ansi.exe", "WinInfo Test Suite", "5.6.7.8", "", "private-ansi",
-                                                      "special-ansi"}));
+    EXPECT_EQ(fields(ansi),
+              (std::vector<std::string>{"Lumora Test Works", "Versioned test program", "1.2.3.4", "ansi-internal",
+                                        "(c) Lumora Test Works", "Lumora TM", "ansi.exe", "WinInfo Test Suite",
+                                        "5.6.7.8", "", "private-ansi", "special-ansi"}));
 
     // 040904b0 comes first; what only the second table has leaves the caller's text alone.
     TEXEVersionData unicode;
     unicode.LegalTrademarks = "kept";
     unicode.PrivateBuild = "kept too";
     ReadEXEVersionData(program("wininfo_ver_unicode.exe"), unicode);
-    EXPECT_EQ(fields(unicode), (std::vector<std::string>{"Unicode Table Company", "Unicode table program", "2.0.0.1",
-                                                         "unicode-internal", "(c) Unicode", "kept", "unicode.exe",
-                                                         "Unicode Product", "2.0", "first translation", "kept too",
-                                                         ""}));
+    EXPECT_EQ(fields(unicode),
+              (std::vector<std::string>{"Unicode Table Company", "Unicode table program", "2.0.0.1", "unicode-internal",
+                                        "(c) Unicode", "kept", "unicode.exe", "Unicode Product", "2.0",
+                                        "first translation", "kept too", ""}));
 }
 
 TEST(EXEVersionData, NoResourceOrNoFileLeavesTheRecordUntouched)

@@ -81,10 +81,23 @@ TEST(GeneralInfo, SeventeenRowsInOrderWithTheirFixedTexts)
     BoxRecorder boxes;
     const ListRows rows = CollectGeneralInfo();
     const std::vector<std::string> captions = {
-        "CPU",           "MotherBoard",        "Memory",         "HardDisk Brand/Serial", "HardDisk ID",
-        "OS Name/Version", "Computer Name",    "USER Name",      "Mac Address",           "IP",
-        "NTFS ShoftFilename", "MS-OFFICE Path", "RDP Port",      "LOCAL APPDATA",         "COMMON APPDATA",
-        "TEMP Path",     "Up Time",
+        "CPU",
+        "MotherBoard",
+        "Memory",
+        "HardDisk Brand/Serial",
+        "HardDisk ID",
+        "OS Name/Version",
+        "Computer Name",
+        "USER Name",
+        "Mac Address",
+        "IP",
+        "NTFS ShoftFilename",
+        "MS-OFFICE Path",
+        "RDP Port",
+        "LOCAL APPDATA",
+        "COMMON APPDATA",
+        "TEMP Path",
+        "Up Time",
     };
     ASSERT_EQ(rows.size(), captions.size());
     for (size_t i = 0; i < rows.size(); ++i) {

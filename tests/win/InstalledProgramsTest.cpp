@@ -10,10 +10,7 @@ using namespace fixtures;
 
 namespace {
 
-std::string hkeyLong(std::string key)
-{
-    return "HKEY_LOCAL_MACHINE" + key.substr(4);
-}
+std::string hkeyLong(std::string key) { return "HKEY_LOCAL_MACHINE" + key.substr(4); }
 
 class InstalledProgramsTest : public ::testing::Test {
 protected:
@@ -37,9 +34,11 @@ protected:
         add("WinInfoTest.NoUninstall", "\"DisplayName\"=\"No Uninstall\"");
         add("WinInfoTest.NoName", "\"UninstallString\"=\"n.exe\"");
         add("WinInfoTest.LowerCase", "\"displayname\"=\"Lower Case Names\"\r\n\"uninstallstring\"=\"l.exe\"");
-        add("WinInfoTest.Expand", "\"DisplayName\"=\"Expand\"\r\n\"UninstallString\"=hex(2):25,57,49,4e,44,49,52,25,5c,75,"
-                                  "2e,65,78,65,00");
-        add("WinInfoTest.NumericUninstall", "\"DisplayName\"=\"Numeric Uninstall\"\r\n\"UninstallString\"=dword:0000002a");
+        add("WinInfoTest.Expand",
+            "\"DisplayName\"=\"Expand\"\r\n\"UninstallString\"=hex(2):25,57,49,4e,44,49,52,25,5c,75,"
+            "2e,65,78,65,00");
+        add("WinInfoTest.NumericUninstall",
+            "\"DisplayName\"=\"Numeric Uninstall\"\r\n\"UninstallString\"=dword:0000002a");
         add("WinInfoTest.Twin1", "\"DisplayName\"=\"Twin\"\r\n\"UninstallString\"=\"t1.exe\"");
         add("WinInfoTest.Twin2", "\"DisplayName\"=\"Twin\"\r\n\"UninstallString\"=\"t2.exe\"");
         add("WinInfoTest.Nested", "\"DisplayName\"=\"Nested\"\r\n\"UninstallString\"=\"nested.exe\"");
@@ -52,9 +51,9 @@ protected:
 
     static void removeFixtures()
     {
-        for (const char* name : {"Full", "Bare", "PublisherOnly", "VersionOnly", "DwordVersion", "EmptyName",
-                                 "NoUninstall", "NoName", "LowerCase", "Expand", "NumericUninstall", "Twin1", "Twin2",
-                                 "Nested"})
+        for (const char* name :
+             {"Full", "Bare", "PublisherOnly", "VersionOnly", "DwordVersion", "EmptyName", "NoUninstall", "NoName",
+              "LowerCase", "Expand", "NumericUninstall", "Twin1", "Twin2", "Nested"})
             RegDelete(UninstallKey() + "\\WinInfoTest." + name);
     }
 
@@ -100,8 +99,8 @@ TEST_F(InstalledProgramsTest, ForceDeleteRemovesTheWholeSubtree)
     EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Nested"), KeyDeletion::Deleted);
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE,
                               "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest.Nested"));
-    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE,
-                             "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest.Twin1"));
+    EXPECT_TRUE(
+        RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest.Twin1"));
     EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Nested"), KeyDeletion::Failed) << "already gone";
     EXPECT_EQ(ourRows().size(), 11u);
 }

@@ -51,7 +51,9 @@ TEST(InventoryPages, ShowProgramsAloneFillsTheProcessesPage)
 TEST(InventoryPages, EndingAProcessThatIsGoneReportsAndRefreshesNothing)
 {
     Collectors collectors;
-    collectors.of<ProcessesPage>() = RowsCollector([] { return ListRows{{"wininfo-no-such-program.exe", "-", "", ""}}; });
+    collectors.of<ProcessesPage>() = RowsCollector([] {
+        return ListRows{{"wininfo-no-such-program.exe", "-", "", ""}};
+    });
     TfMsWinInfo form(collectors);
     form.page<ProcessesPage>().Button1Click();
     select(form.list<ProcessesPage>(), 0);
@@ -66,7 +68,9 @@ TEST(InventoryPages, EndingAProcessThatIsGoneReportsAndRefreshesNothing)
 TEST(InventoryPages, AutoRunRemovalOutsideTheListedKeysShowsNothingAndRefreshes)
 {
     Collectors collectors;
-    collectors.of<AutoRunPage>() = RowsCollector([] { return ListRows{{"Entry", "e.exe", "Software\\Elsewhere", "2"}}; });
+    collectors.of<AutoRunPage>() = RowsCollector([] {
+        return ListRows{{"Entry", "e.exe", "Software\\Elsewhere", "2"}};
+    });
     TfMsWinInfo form(collectors);
     form.FillAllPages();
     select(form.list<AutoRunPage>(), 0);

@@ -176,7 +176,8 @@ TEST(FillSequence, ErrorDuringRefreshShowsTheApplicationBoxAndKeepsTheWindow)
     int laterCalls = 0;
     Collectors collectors;
     collectors.of<GeneralPage>() = RowsCollector([] { return rowsNamed({"CPU"}); });
-    collectors.of<InstalledProgramsPage>() = RowsCollector([]() -> ListRows { throw AppError("There is no default printer currently selected"); });
+    collectors.of<InstalledProgramsPage>() =
+        RowsCollector([]() -> ListRows { throw AppError("There is no default printer currently selected"); });
     collectors.of<AutoRunPage>() = RowsCollector([&] {
         ++laterCalls;
         return ListRows{};
@@ -285,7 +286,8 @@ TEST(FillSequence, FirstFillErrorStillOpensTheWindow)
     g_firstFill = FirstFillSeen{};
     Collectors collectors;
     collectors.of<GeneralPage>() = RowsCollector([] { return rowsNamed({"CPU", "Memory"}); });
-    collectors.of<InstalledProgramsPage>() = RowsCollector([]() -> ListRows { throw AppError("Invalid data type for 'DisplayVersion'"); });
+    collectors.of<InstalledProgramsPage>() =
+        RowsCollector([]() -> ListRows { throw AppError("Invalid data type for 'DisplayVersion'"); });
     BoxRecorder boxes;
     SetTimer(nullptr, 0, 50, inspectAndClose);
     ShowWinInfo(collectors);

@@ -83,7 +83,8 @@ TEST(ResolveHostIP, DottedAddressAndUnknownName)
     EXPECT_EQ(I_ResolveHostIP("127.1.2.3"), "127.1.2.3");
     EXPECT_EQ(I_ResolveHostIP("no-such-host.invalid"), "0.0.0.0");
     // An empty name asks for this machine: still one dotted address, or the failure text.
-    EXPECT_TRUE(std::regex_match(I_ResolveHostIP(""), std::regex("[0-9]{1,3}(\\.[0-9]{1,3}){3}"))) << I_ResolveHostIP("");
+    EXPECT_TRUE(std::regex_match(I_ResolveHostIP(""), std::regex("[0-9]{1,3}(\\.[0-9]{1,3}){3}")))
+        << I_ResolveHostIP("");
 }
 
 TEST(TcpPortOpen, ListeningClosedAndHighPorts)

@@ -83,9 +83,10 @@ TEST(Notepad, MenusCarryTheirCaptionsAndShortcuts)
         EXPECT_EQ(key.fVirt & (FCONTROL | FVIRTKEY | FSHIFT | FALT), FCONTROL | FVIRTKEY);
         got.push_back({key.key, key.cmd});
     }
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{
-                       {'N', np::Opt_New}, {'O', np::Opt_Open}, {'S', np::Opt_Save}, {'P', np::Print1},
-                       {'R', np::ReadOnly1}}));
+    EXPECT_EQ(
+        got,
+        (std::vector<std::pair<int, int>>{
+            {'N', np::Opt_New}, {'O', np::Opt_Open}, {'S', np::Opt_Save}, {'P', np::Print1}, {'R', np::ReadOnly1}}));
 }
 
 TEST(Notepad, TheCaptionNamesTheFileWithItsDateOrAsNew)

@@ -26,9 +26,14 @@ protected:
                   "\"Binary\"=hex:01,02,03\r\n"
                   "\"Multi\"=hex(7):61,00,62,00,00\r\n"
                   "@=\"default value\"\r\n"
-                  "[HKEY_CURRENT_USER\\" + kTestKey + "\\Child B]\r\n"
-                  "[HKEY_CURRENT_USER\\" + kTestKey + "\\Child A]\r\n"
-                  "[HKEY_CURRENT_USER\\" + kTestKey + "\\Child A\\Grandchild]\r\n");
+                  "[HKEY_CURRENT_USER\\" +
+                  kTestKey +
+                  "\\Child B]\r\n"
+                  "[HKEY_CURRENT_USER\\" +
+                  kTestKey +
+                  "\\Child A]\r\n"
+                  "[HKEY_CURRENT_USER\\" +
+                  kTestKey + "\\Child A\\Grandchild]\r\n");
         // reg.exe cannot store text without its terminating zero; installers can.
         const RegKey key = RegKey::open(HKEY_CURRENT_USER, kTestKey, KEY_SET_VALUE);
         ASSERT_TRUE(key.isOpen());
@@ -48,9 +53,10 @@ TEST_F(RegKeyTest, EveryTypeReadsAsText)
         const char* name;
         const char* expected;
     } cases[] = {
-        {"Text", "plain text"}, {"TEXT", "plain text"},   {"Empty", ""},         {"Expand", "%TEMP%\\x"},
-        {"Number", "65538"},    {"Negative", "4294967295"}, {"Big", "4294967296"}, {"Binary", ""},
-        {"Multi", ""},          {"Missing", ""},          {"", "default value"}, {"Unterminated", "abc"},
+        {"Text", "plain text"},  {"TEXT", "plain text"}, {"Empty", ""},
+        {"Expand", "%TEMP%\\x"}, {"Number", "65538"},    {"Negative", "4294967295"},
+        {"Big", "4294967296"},   {"Binary", ""},         {"Multi", ""},
+        {"Missing", ""},         {"", "default value"},  {"Unterminated", "abc"},
     };
     for (const auto& c : cases) EXPECT_EQ(key.readText(c.name), c.expected) << c.name;
     EXPECT_EQ(key.readText("Long"), std::string(5000, 'L'));

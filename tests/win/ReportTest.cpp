@@ -83,7 +83,8 @@ TEST(ReplacingFile, TargetsThatCannotBeWrittenAreRefusedUntouched)
         CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder.valid());
 
-    for (const std::string& target : {readOnly, folder / "missing\\report.txt", folder / "a folder", locked, std::string()}) {
+    for (const std::string& target :
+         {readOnly, folder / "missing\\report.txt", folder / "a folder", locked, std::string()}) {
         ReplacingFile file(target);
         EXPECT_FALSE(file.opened()) << target;
         EXPECT_FALSE(file.write("x"));

@@ -16,8 +16,8 @@ TEST(RunAndWait, ReturnsTheExitCodeAfterTheProcessEnded)
     TempFolder folder("wait");
     const std::string log = folder / "log.txt";
     BoxRecorder boxes;
-    const int code = I_WinExecAndWait32(quoted(HelperExe()) + " --sleep 700 --log " + quoted(log) + " --exit 7",
-                                        SW_SHOWNORMAL);
+    const int code =
+        I_WinExecAndWait32(quoted(HelperExe()) + " --sleep 700 --log " + quoted(log) + " --exit 7", SW_SHOWNORMAL);
     EXPECT_EQ(code, 7);
     EXPECT_TRUE(FileExists(log)) << "returned before the process had ended";
     EXPECT_EQ(I_WinExecAndWait32(quoted(HelperExe()), SW_SHOWNORMAL), 0);

@@ -94,22 +94,17 @@ TEST_F(StartupFolderTest, EveryFileIsListedWithItsShortcutTextsOnly)
     std::vector<std::string> captions;
     for (const ListRow& row : rows) captions.push_back(row.caption);
     // Folders and names beginning with a dot are left out; hidden files are not.
-    std::vector<std::string> expectedCaptions = {baitName_,
-                                                 "WinInfoTest Bare.lnk",
-                                                 "WinInfoTest Damaged.lnk",
-                                                 "WinInfoTest Full.lnk",
-                                                 longName_,
-                                                 "WinInfoTest Moved.lnk",
-                                                 "WinInfoTest Notes.txt",
-                                                 "WinInfoTest Settings.ini"};
+    std::vector<std::string> expectedCaptions = {
+        baitName_, "WinInfoTest Bare.lnk",  "WinInfoTest Damaged.lnk", "WinInfoTest Full.lnk",
+        longName_, "WinInfoTest Moved.lnk", "WinInfoTest Notes.txt",   "WinInfoTest Settings.ini"};
     std::sort(expectedCaptions.begin(), expectedCaptions.end());
     ASSERT_EQ(captions, expectedCaptions);
 
     auto row = [&](const std::string& caption) {
         return *std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.caption == caption; });
     };
-    EXPECT_EQ(row("WinInfoTest Full.lnk"), (ListRow{"WinInfoTest Full.lnk", tool_, "--sleep 1 \"quoted arg\"",
-                                                    "Starts the tool"}));
+    EXPECT_EQ(row("WinInfoTest Full.lnk"),
+              (ListRow{"WinInfoTest Full.lnk", tool_, "--sleep 1 \"quoted arg\"", "Starts the tool"}));
     EXPECT_EQ(row("WinInfoTest Bare.lnk"), (ListRow{"WinInfoTest Bare.lnk", other_, "", ""}));
     EXPECT_EQ(row(longName_), (ListRow{longName_, tool_, "long", "the long one"})) << "read whole, not shortened";
     EXPECT_EQ(row(baitName_), (ListRow{baitName_, other_, "bait", "not the long one"}));

@@ -116,14 +116,14 @@ TEST_F(SysInfo, SettingsFromTheRegistry)
         {"media as a number", cv + "\"MediaPath\"=dword:00000001", 8, ""},
         {"media missing", "", 8, ""},
 
-        {"config file", bde + "\"CONFIGFILE01\"=\"C:\\\\BDE\\\\IDAPI32.CFG\"\r\n" + bde32 + "\"DLLPATH\"=\"X:\\\\\"", 10,
-         "C:\\BDE\\"},
+        {"config file", bde + "\"CONFIGFILE01\"=\"C:\\\\BDE\\\\IDAPI32.CFG\"\r\n" + bde32 + "\"DLLPATH\"=\"X:\\\\\"",
+         10, "C:\\BDE\\"},
         {"no config file", bde32 + "\"DLLPATH\"=\"C:\\\\Program Files\\\\BDE\"", 10, "C:\\Program Files\\BDE"},
         {"library path with backslash", bde32 + "\"DLLPATH\"=\"C:\\\\BDE\\\\\"", 10, "C:\\BDE\\"},
         {"config file without folder", bde + "\"CONFIGFILE01\"=\"IDAPI.CFG\"\r\n" + bde32 + "\"DLLPATH\"=\"E:\\\\BDE\"",
          10, "E:\\BDE"},
-        {"config file as a number", bde + "\"CONFIGFILE01\"=dword:00000001\r\n" + bde32 + "\"DLLPATH\"=\"E:\\\\BDE\"", 10,
-         "E:\\BDE"},
+        {"config file as a number", bde + "\"CONFIGFILE01\"=dword:00000001\r\n" + bde32 + "\"DLLPATH\"=\"E:\\\\BDE\"",
+         10, "E:\\BDE"},
         {"no database engine", "", 10, ""},
 
         {"rdp port", rdp + "\"PortNumber\"=dword:00000d3d", 11, "3389"},
@@ -143,10 +143,10 @@ TEST_F(SysInfo, SettingsFromTheRegistry)
 
         {"16-bit denied machine-wide", policyLM + "\"VDMDisallowed\"=dword:1", 14, notAllowed},
         {"16-bit denied for the user", policyCU + "\"VDMDisallowed\"=dword:1", 14, notAllowed},
-        {"16-bit denied machine-wide only", policyLM + "\"VDMDisallowed\"=dword:1\r\n" + policyCU + "\"VDMDisallowed\"=dword:0",
-         14, notAllowed},
-        {"16-bit allowed in both", policyLM + "\"VDMDisallowed\"=dword:0\r\n" + policyCU + "\"VDMDisallowed\"=dword:0", 14,
-         allowed},
+        {"16-bit denied machine-wide only",
+         policyLM + "\"VDMDisallowed\"=dword:1\r\n" + policyCU + "\"VDMDisallowed\"=dword:0", 14, notAllowed},
+        {"16-bit allowed in both", policyLM + "\"VDMDisallowed\"=dword:0\r\n" + policyCU + "\"VDMDisallowed\"=dword:0",
+         14, allowed},
         {"16-bit policy as text", policyLM + "\"VDMDisallowed\"=\"1\"", 14, allowed},
         {"16-bit policy missing", "", 14, allowed},
 

@@ -49,10 +49,7 @@ TEST(TcpPortOpen, AListenerIsOpenAndTheProbeClosesItsConnection)
     EXPECT_TRUE(I_TcpPortOpen(listener.port(), "localhost"));
 }
 
-TEST(TcpPortOpen, ARefusedPortIsClosed)
-{
-    EXPECT_FALSE(I_TcpPortOpen(ClosedLoopbackPort(), "127.0.0.1"));
-}
+TEST(TcpPortOpen, ARefusedPortIsClosed) { EXPECT_FALSE(I_TcpPortOpen(ClosedLoopbackPort(), "127.0.0.1")); }
 
 TEST(TcpPortOpen, OnlyTheLow16BitsOfThePortCount)
 {
@@ -107,8 +104,7 @@ TEST(ProbeTcpPorts, AcceptedAndRefusedPortsAnswerAtOnceInListOrder)
     ASSERT_TRUE(first.valid() && second.valid());
     const std::uint16_t closed = ClosedLoopbackPort();
     Answers answers;
-    ASSERT_TRUE(ProbeTcpPorts("127.0.0.1", {closed, first.port(), closed, second.port(), 0}, 10s, {},
-                              answers.sink()));
+    ASSERT_TRUE(ProbeTcpPorts("127.0.0.1", {closed, first.port(), closed, second.port(), 0}, 10s, {}, answers.sink()));
     EXPECT_EQ(answers.order, Answers::upTo(5));
     EXPECT_EQ(answers.open, (std::vector<bool>{false, true, false, true, false}));
     // A refusal is seen when it comes, not at the time-out.
@@ -123,8 +119,7 @@ TEST(ProbeTcpPorts, LaterAnswersWaitForAnEarlierDroppedRequest)
     ASSERT_TRUE(open.valid());
     const std::uint16_t closed = ClosedLoopbackPort();
     Answers answers;
-    ASSERT_TRUE(ProbeTcpPorts("127.0.0.1", {open.port(), full.port(), closed, open.port()}, 800ms, {},
-                              answers.sink()));
+    ASSERT_TRUE(ProbeTcpPorts("127.0.0.1", {open.port(), full.port(), closed, open.port()}, 800ms, {}, answers.sink()));
     EXPECT_EQ(answers.order, Answers::upTo(4));
     EXPECT_EQ(answers.open, (std::vector<bool>{true, false, false, true}));
     ASSERT_EQ(answers.atMs.size(), 4u);
@@ -178,8 +173,8 @@ TEST(ProbeTcpPorts, AStopEndsTheWaitWithoutFurtherAnswers)
         stop.request_stop();
     });
     Answers answers;
-    const bool finished = ProbeTcpPorts("127.0.0.1", {open.port(), full.port(), open.port()}, 20s,
-                                        stop.get_token(), answers.sink());
+    const bool finished =
+        ProbeTcpPorts("127.0.0.1", {open.port(), full.port(), open.port()}, 20s, stop.get_token(), answers.sink());
     const long long took = msSince(answers.start);
     stopper.join();
     EXPECT_FALSE(finished);

@@ -143,8 +143,8 @@ TEST(FolderDialog, OkOnlyForFileSystemFoldersAndTheStatusShowsThePath)
     }
     EXPECT_TRUE(okForFolder);
     // The path, shortened with an ellipsis inside where it is too long for the line.
-    EXPECT_TRUE(statusText == folder.path() ||
-                (statusText.find("...") != std::string::npos && statusText.find("folder-dialog-virtual") != std::string::npos))
+    EXPECT_TRUE(statusText == folder.path() || (statusText.find("...") != std::string::npos &&
+                                                statusText.find("folder-dialog-virtual") != std::string::npos))
         << statusText;
     ASSERT_TRUE(foundVirtual);
     EXPECT_FALSE(okForVirtual) << "a virtual item cannot be chosen";
@@ -275,8 +275,7 @@ TEST(ToolsScans, LongFileLimitIs255AndNoStillEndsInTheWarning)
         EXPECT_EQ(boxes.boxes()[0].caption, "Confirm");
         EXPECT_EQ(boxes.boxes()[0].text.rfind("Filename too long 25", 0), 0u) << boxes.boxes()[0].text;
         EXPECT_EQ(boxes.boxes()[1].caption, "Warning");
-        EXPECT_EQ(boxes.boxes()[1].text,
-                  "Directory has Filenames Too Long (Exceed 255 char) !\r\n" + tooLong.path());
+        EXPECT_EQ(boxes.boxes()[1].text, "Directory has Filenames Too Long (Exceed 255 char) !\r\n" + tooLong.path());
     }
 }
 
@@ -337,7 +336,8 @@ TEST(ExcelInfo, VersionFromTheServerAndQuitAlwaysComes)
     EXPECT_EQ(result.version, "16.0");
     ASSERT_TRUE(FakeExcel::waitForNoInstance()) << "the server was asked to quit and let go\n" << excel.log();
     EXPECT_EQ(excel.log(), "Started\r\nCreated\r\nDisplayAlerts=false\r\nVisible=false\r\nUserControl=false\r\n"
-                           "Workbooks\r\nOpen " + book + "\r\nVersion\r\nQuit\r\nReleased\r\nEnded\r\n");
+                           "Workbooks\r\nOpen " +
+                               book + "\r\nVersion\r\nQuit\r\nReleased\r\nEnded\r\n");
 
     const std::string broken = excel.path("broken.xls");
     WriteTextFile(broken, "damaged");

@@ -168,7 +168,8 @@ TEST(FolderScans, LongPathsBeyondTheSystemLimitAreFound)
         ASSERT_TRUE(CreateDirectoryW(WideFilePath(path).c_str(), nullptr)) << path.size();
     }
     const std::string file = path + "\\deep.txt";
-    ASSERT_TRUE(UniqueHandle(CreateFileW(WideFilePath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    ASSERT_TRUE(
+        UniqueHandle(CreateFileW(WideFilePath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
     BoxRecorder boxes({IDYES});
     EXPECT_TRUE(I_DirHasLongFileNames(folder / "*.*", 255, true, true));
     ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -189,8 +190,8 @@ TEST(FolderScans, LongPathsOnAShareAreFoundAndReached)
         ASSERT_TRUE(CreateDirectoryW(WideFilePath(share.local() + relative).c_str(), nullptr)) << relative.size();
     }
     relative += "\\deep.txt";
-    ASSERT_TRUE(UniqueHandle(
-        CreateFileW(WideFilePath(share.local() + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr)));
+    ASSERT_TRUE(UniqueHandle(CreateFileW(WideFilePath(share.local() + relative).c_str(), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_NEW, 0, nullptr)));
     const std::string file = share.path() + relative;
     BoxRecorder boxes({IDYES});
     EXPECT_TRUE(I_DirHasLongFileNames(share.path() + "\\*.*", 255, true, true));

@@ -15,9 +15,9 @@ using namespace fixtures;
 namespace {
 
 const char* const kVersionKey = "Software\\Microsoft\\Windows NT\\CurrentVersion";
-const std::vector<std::string> kVersionValues = {"ProductID",      "ProductKey",         "ProductName",
-                                                 "CurrentVersion", "CurrentBuildNumber", "CSDVersion",
-                                                 "RegisteredOwner", "RegisteredOrganization"};
+const std::vector<std::string> kVersionValues = {
+    "ProductID",          "ProductKey", "ProductName",     "CurrentVersion",
+    "CurrentBuildNumber", "CSDVersion", "RegisteredOwner", "RegisteredOrganization"};
 
 class WinSerial : public ::testing::Test {
 protected:
@@ -39,9 +39,17 @@ TEST_F(WinSerial, EverySelectorReadsItsValue)
         int selector;
         const char* expected;
     } cases[] = {
-        {1, "00330-80000-00000-AA123"}, {2, "A"}, {3, "Windows 10 Pro"}, {4, "6.3"},
+        {1, "00330-80000-00000-AA123"},
+        {2, "A"},
+        {3, "Windows 10 Pro"},
+        {4, "6.3"},
         // Without a service pack the build number is followed by one blank.
-        {5, "19045 "}, {6, "Lumora Support"}, {7, ""}, {0, ""}, {8, ""}, {-1, ""},
+        {5, "19045 "},
+        {6, "Lumora Support"},
+        {7, ""},
+        {0, ""},
+        {8, ""},
+        {-1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(I_GetWinSerial(c.selector), c.expected) << c.selector;
     EXPECT_TRUE(boxes.boxes().empty());
@@ -133,10 +141,10 @@ TEST(Administrator, ALongGroupListIsSearchedToTheEnd)
 {
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
     PSID users = nullptr, admins = nullptr;
-    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS, 0, 0, 0, 0, 0,
-                                         0, &users));
-    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
-                                         0, &admins));
+    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS, 0, 0, 0, 0, 0, 0,
+                                         &users));
+    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                         &admins));
     constexpr DWORD kCount = 200;
     std::vector<BYTE> buffer(offsetof(TOKEN_GROUPS, Groups) + kCount * sizeof(SID_AND_ATTRIBUTES));
     ASSERT_GT(buffer.size(), 1024u);

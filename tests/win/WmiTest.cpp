@@ -30,14 +30,59 @@ struct Value {
 
 using Fill = std::function<void(VARIANT&)>;
 
-Fill i4(LONG value) { return [=](VARIANT& v) { v.vt = VT_I4; v.lVal = value; }; }
-Fill ui1(BYTE value) { return [=](VARIANT& v) { v.vt = VT_UI1; v.bVal = value; }; }
-Fill i2(SHORT value) { return [=](VARIANT& v) { v.vt = VT_I2; v.iVal = value; }; }
-Fill r8(double value) { return [=](VARIANT& v) { v.vt = VT_R8; v.dblVal = value; }; }
-Fill r4(float value) { return [=](VARIANT& v) { v.vt = VT_R4; v.fltVal = value; }; }
-Fill boolean(bool value) { return [=](VARIANT& v) { v.vt = VT_BOOL; v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; }; }
-Fill text(const wchar_t* value) { return [=](VARIANT& v) { v.vt = VT_BSTR; v.bstrVal = SysAllocString(value); }; }
-Fill null() { return [](VARIANT& v) { v.vt = VT_NULL; }; }
+Fill i4(LONG value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_I4;
+        v.lVal = value;
+    };
+}
+Fill ui1(BYTE value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_UI1;
+        v.bVal = value;
+    };
+}
+Fill i2(SHORT value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_I2;
+        v.iVal = value;
+    };
+}
+Fill r8(double value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_R8;
+        v.dblVal = value;
+    };
+}
+Fill r4(float value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_R4;
+        v.fltVal = value;
+    };
+}
+Fill boolean(bool value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_BOOL;
+        v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    };
+}
+Fill text(const wchar_t* value)
+{
+    return [=](VARIANT& v) {
+        v.vt = VT_BSTR;
+        v.bstrVal = SysAllocString(value);
+    };
+}
+Fill null()
+{
+    return [](VARIANT& v) { v.vt = VT_NULL; };
+}
 Fill object()
 {
     return [](VARIANT& v) {
@@ -50,7 +95,8 @@ Fill i4Array(std::vector<LONG> values)
 {
     return [=](VARIANT& v) {
         SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size()));
-        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) SafeArrayPutElement(array, &i, const_cast<LONG*>(&values[i]));
+        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
+            SafeArrayPutElement(array, &i, const_cast<LONG*>(&values[i]));
         v.vt = VT_ARRAY | VT_I4;
         v.parray = array;
     };
@@ -83,7 +129,8 @@ Fill r8Array(std::vector<double> values)
 {
     return [=](VARIANT& v) {
         SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(values.size()));
-        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
+        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
+            SafeArrayPutElement(array, &i, const_cast<double*>(&values[i]));
         v.vt = VT_ARRAY | VT_R8;
         v.parray = array;
     };

@@ -104,20 +104,23 @@ TEST(BlockDeflate, StopsEarlyWithoutLeavingWork)
     std::uint32_t crc = 0;
     std::uint64_t read = 0;
     int calls = 0;
-    EXPECT_EQ(blocks.deflate(in, data.size(), 6, [&](unsigned char*, std::size_t) { return ++calls < 3; }, {}, crc, read),
+    EXPECT_EQ(blocks.deflate(
+                  in, data.size(), 6, [&](unsigned char*, std::size_t) { return ++calls < 3; }, {}, crc, read),
               BlockStatus::SinkStopped);
     EXPECT_EQ(calls, 3);
     std::uint64_t progressed = 0;
-    EXPECT_EQ(blocks.deflate(in, data.size(), 6, [](unsigned char*, std::size_t) { return true; },
-                             [&](std::uint64_t n) {
-                                 progressed += n;
-                                 return progressed < 4 * kBlock;
-                             },
-                             crc, read),
+    EXPECT_EQ(blocks.deflate(
+                  in, data.size(), 6, [](unsigned char*, std::size_t) { return true; },
+                  [&](std::uint64_t n) {
+                      progressed += n;
+                      return progressed < 4 * kBlock;
+                  },
+                  crc, read),
               BlockStatus::Cancelled);
     EXPECT_EQ(progressed, 4 * kBlock);
     MemoryInput shorter(data.data(), data.size() - 1);
-    EXPECT_EQ(blocks.deflate(shorter, data.size(), 6, [](unsigned char*, std::size_t) { return true; }, {}, crc, read),
+    EXPECT_EQ(blocks.deflate(
+                  shorter, data.size(), 6, [](unsigned char*, std::size_t) { return true; }, {}, crc, read),
               BlockStatus::ReadError);
     // Still usable afterwards.
     EXPECT_EQ(deflateWith(&blocks, data, 1).status, BlockStatus::Ok);
@@ -157,13 +160,12 @@ TEST(BlockDeflate, EntriesWrittenInBlocksReadBack)
             std::uint64_t offset = 0;
             ASSERT_TRUE(LocateEntryData(archive, dir, dir.entries[i], offset, error)) << error;
             Bytes back;
-            const EntryResult result = DecodeEntry(
-                archive, dir.entries[i], offset, password,
-                [&](const unsigned char* p, std::size_t n) {
-                    back.insert(back.end(), p, p + n);
-                    return true;
-                },
-                {});
+            const EntryResult result = DecodeEntry(archive, dir.entries[i], offset, password,
+                                                   [&](const unsigned char* p, std::size_t n) {
+                                                       back.insert(back.end(), p, p + n);
+                                                       return true;
+                                                   },
+                                                   {});
             EXPECT_EQ(result, EntryResult::Ok) << i;
             EXPECT_EQ(back, i == 0 ? text : noise) << i;
         }
@@ -192,9 +194,10 @@ TEST(BlockDeflate, IncompressibleStartIsStored)
             options.password = "probe";
             EncodedInfo info;
             std::uint64_t progressed = 0;
-            ASSERT_EQ(EncodeEntryData(in, options, 0x1234, out, [&](std::uint64_t n) { return (progressed += n), true; },
-                                      info, pool),
-                      EncodeStatus::Ok);
+            ASSERT_EQ(
+                EncodeEntryData(
+                    in, options, 0x1234, out, [&](std::uint64_t n) { return (progressed += n), true; }, info, pool),
+                EncodeStatus::Ok);
             EXPECT_EQ(progressed, data->size());
             EXPECT_EQ(info.method, data == &noiseFirst && pool ? kMethodStored : kMethodDeflated);
             EXPECT_EQ(info.crc, static_cast<std::uint32_t>(crc32(0, data->data(), static_cast<uInt>(data->size()))));

@@ -25,8 +25,8 @@ public:
     bool deriveKey(std::string_view password, const unsigned char* salt, std::size_t saltSize, unsigned iterations,
                    unsigned char* out, std::size_t outSize) const override
     {
-        std::uint64_t h = fnv(0xCBF29CE484222325ull, reinterpret_cast<const unsigned char*>(password.data()),
-                              password.size());
+        std::uint64_t h =
+            fnv(0xCBF29CE484222325ull, reinterpret_cast<const unsigned char*>(password.data()), password.size());
         h = fnv(h, salt, saltSize) ^ iterations;
         for (std::size_t i = 0; i < outSize; ++i) {
             const unsigned char index = static_cast<unsigned char>(i);

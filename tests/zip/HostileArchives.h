@@ -15,8 +15,8 @@ namespace ziptest {
 struct RawMember {
     std::string name;
     std::string data;
-    std::uint16_t flags = 0;           // e.g. zipfmt::kFlagUtf8
-    std::uint16_t madeBy = 0x031E;     // Unix, as Info-ZIP on Linux; 0x0014: MS-DOS (OEM names)
+    std::uint16_t flags = 0;       // e.g. zipfmt::kFlagUtf8
+    std::uint16_t madeBy = 0x031E; // Unix, as Info-ZIP on Linux; 0x0014: MS-DOS (OEM names)
 };
 
 struct RawOptions {

@@ -70,7 +70,8 @@ int main()
     };
     for (const auto& s : sources) ziptest::WriteFile(ours + "\\src\\" + s.name, s.data);
     // Large files cross many blocks; text after noise shows that each block is primed with what precedes it.
-    const std::string big = ziptest::TextData(3 << 20, 11) + ziptest::NoiseData(1 << 20, 12) + ziptest::TextData(3 << 20, 13);
+    const std::string big =
+        ziptest::TextData(3 << 20, 11) + ziptest::NoiseData(1 << 20, 12) + ziptest::TextData(3 << 20, 13);
     ziptest::WriteFile(ours + "\\src\\big.txt", big);
     CreateDirectoryA((ours + "\\src\\many").c_str(), nullptr);
     CreateDirectoryA((ours + "\\src\\mix").c_str(), nullptr);
@@ -84,12 +85,9 @@ int main()
         const char* name;
         std::string data;
     } mixed[] = {
-        {"a-small.txt", ziptest::TextData(5000, 21)},
-        {"b-large.txt", ziptest::TextData((5 << 20) + 77, 22)},
-        {"c-small.bin", ziptest::NoiseData(3000, 23)},
-        {"d-noise.bin", ziptest::NoiseData(3 << 20, 24)},
-        {"e-medium.txt", ziptest::TextData(1 << 20, 25)},
-        {"f-large.txt", ziptest::TextData(3 << 20, 26)},
+        {"a-small.txt", ziptest::TextData(5000, 21)},     {"b-large.txt", ziptest::TextData((5 << 20) + 77, 22)},
+        {"c-small.bin", ziptest::NoiseData(3000, 23)},    {"d-noise.bin", ziptest::NoiseData(3 << 20, 24)},
+        {"e-medium.txt", ziptest::TextData(1 << 20, 25)}, {"f-large.txt", ziptest::TextData(3 << 20, 26)},
     };
     for (const auto& m : mixed) {
         ziptest::WriteFile(ours + "\\src\\mix\\" + m.name, m.data);
@@ -174,8 +172,8 @@ int main()
              false, {{"Rechnung 5\x80.txt", "src/Rechnung 5\x80.txt"}},
              aes ? zipdll::kEncryptAes256 : zipdll::kEncryptTraditional);
     for (const std::string password : {"", "Blocks 9"})
-        make(std::string("blocks-large-") + (password.empty() ? "plain" : "password") + ".zip", password.empty() ? 1 : 6,
-             password, ours + "\\src\\big.txt", false, {{"big.txt", "src/big.txt"}});
+        make(std::string("blocks-large-") + (password.empty() ? "plain" : "password") + ".zip",
+             password.empty() ? 1 : 6, password, ours + "\\src\\big.txt", false, {{"big.txt", "src/big.txt"}});
     many.insert(many.begin(), {"many/", ""});
     make("blocks-many.zip", 6, "many small", ours + "\\src\\many", true, many);
     mix.insert(mix.begin(), {"mix/", ""});

@@ -49,8 +49,10 @@ void DeleteTree(const std::string& path)
             if (name == "." || name == "..") continue;
             const std::string child = path + "\\" + name;
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) DeleteTree(child);
-            else DeleteFileA(child.c_str());
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteTree(child);
+            else
+                DeleteFileA(child.c_str());
         } while (FindNextFileA(find.get(), &data));
     }
     RemoveDirectoryA(path.c_str());
@@ -64,7 +66,7 @@ bool NoFileMatches(const std::string& mask)
 
 std::string TextData(std::size_t n, unsigned seed)
 {
-    static const char* const words[] = {"alpha ", "beta ", "gamma ", "delta ", "report ", "line\r\n", "Windows ",
+    static const char* const words[] = {"alpha ", "beta ", "gamma ", "delta ", "report ", "line\r\n",  "Windows ",
                                         "INFO ",  "zip ",  "42 ",    "value ", "key=",    "C:\\Data\\"};
     std::mt19937 random(seed);
     std::string out;

@@ -114,7 +114,8 @@ TEST_F(ZipSecurity, AesEntriesOpenWithTheirPasswordOnly)
     TZip check;
     check.SetZipFileName(damaged);
     EXPECT_EQ(test(check, "Aes pass 1"), 0);
-    EXPECT_TRUE(anyMessageContains(check, "authentication code")) << (check.Messages().empty() ? "" : check.Messages().back());
+    EXPECT_TRUE(anyMessageContains(check, "authentication code"))
+        << (check.Messages().empty() ? "" : check.Messages().back());
 }
 
 TEST_F(ZipSecurity, TraditionalEncryptionUnlessAesIsAsked)
@@ -226,13 +227,12 @@ TEST_F(ZipSecurity, FilesNamedBeyondAnsiAreAdded)
     const std::string bytes = ziptest::ReadFile(archive_);
     zipfmt::MemoryInput in(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     ASSERT_TRUE(zipfmt::LocateEntryData(in, stored, stored.entries[1], offset, error));
-    EXPECT_EQ(zipfmt::DecodeEntry(
-                  in, stored.entries[1], offset, "",
-                  [&](const unsigned char* p, std::size_t n) {
-                      data.append(reinterpret_cast<const char*>(p), n);
-                      return true;
-                  },
-                  {}),
+    EXPECT_EQ(zipfmt::DecodeEntry(in, stored.entries[1], offset, "",
+                                  [&](const unsigned char* p, std::size_t n) {
+                                      data.append(reinterpret_cast<const char*>(p), n);
+                                      return true;
+                                  },
+                                  {}),
               zipfmt::EntryResult::Ok);
     EXPECT_EQ(data, "cyrillic");
 }

@@ -85,7 +85,7 @@ TEST(ZipAes, EntriesHaveTheLayoutOtherArchiversRead)
             const ArchiveEntry& e = dir.entries[0];
             EXPECT_EQ(e.header.method, kMethodAes);
             EXPECT_EQ(e.header.flags, kFlagEncrypted); // no data descriptor: the sizes stand in the header
-            EXPECT_EQ(e.header.crc, 0u);                // AE-2
+            EXPECT_EQ(e.header.crc, 0u);               // AE-2
             EXPECT_EQ(e.header.versionNeeded, 51);
             const bool deflated = level > 0 && size > 1000;
             const Bytes field = {0x01, 0x99, 7, 0, 2, 0, 'A', 'E', 3, static_cast<unsigned char>(deflated ? 8 : 0), 0};
@@ -258,7 +258,9 @@ TEST(ZipNames, OemFlagSkipsNamesInUtf8)
         std::vector<ziptest::RawMember> members;
         bool oem;
     } cases[] = {
-        {"UTF-8 first, then MS-DOS", {{"\xE2\x82\xAC.txt", "", kFlagUtf8, kVersionMadeByUtf8}, {"a", "", 0, 0x0014}}, true},
+        {"UTF-8 first, then MS-DOS",
+         {{"\xE2\x82\xAC.txt", "", kFlagUtf8, kVersionMadeByUtf8}, {"a", "", 0, 0x0014}},
+         true},
         {"UTF-8 first, then Unix", {{"\xE2\x82\xAC.txt", "", kFlagUtf8, 0x0014}, {"a", "", 0, 0x031E}}, false},
         {"MS-DOS first", {{"a", "", 0, 0x0014}, {"\xE2\x82\xAC.txt", "", kFlagUtf8, kVersionMadeByUtf8}}, true},
         {"only UTF-8", {{"\xE2\x82\xAC.txt", "", kFlagUtf8, 0x0014}}, false},

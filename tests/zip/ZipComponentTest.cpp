@@ -71,7 +71,8 @@ TEST_F(ZipComponent, PasswordLength)
     zip.SetZipFileName(name);
     EXPECT_NO_THROW(zip.SetZipPassword(std::string(80, 'p')));
     EXPECT_EQ(zip.ZipPassword().size(), 80u);
-    EXPECT_EQ(thrownText([&] { zip.SetZipPassword(std::string(81, 'p')); }), "Passwords must be 80 characters or less.");
+    EXPECT_EQ(thrownText([&] { zip.SetZipPassword(std::string(81, 'p')); }),
+              "Passwords must be 80 characters or less.");
     EXPECT_TRUE(ziptest::Exists(name));
     // Setting the name clears the password.
     zip.SetZipFileName(name);
@@ -103,7 +104,8 @@ TEST_F(ZipComponent, ArchivesThatCannotBeOpened)
 
 TEST_F(ZipComponent, EndRecordFoundBeforeAComment)
 {
-    std::string archive = std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\x05" + std::string(1, '\0') + "hello";
+    std::string archive =
+        std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\x05" + std::string(1, '\0') + "hello";
     const std::string name = dir_ + "\\comment.zip";
     ziptest::WriteFile(name, archive);
     TZip zip;
@@ -156,10 +158,12 @@ TEST_F(ZipComponent, CallbackAnswersByCode)
         {"retry", 8, 2, "f.txt", 1, "pw2", 0, "Password is invalid, please retry ...", nullptr, 1, 1, "pw2", false},
         {"last try", 8, 0, "f.txt", 1, "pw3", 0, "Password is invalid, please retry ...", nullptr, 1, 0, "pw3", false},
         {"no password, go on", 8, 3, "f.txt", 1, std::nullopt, IDYES, "A new password is required for \"f.txt\"",
-         "No password was entered so the file will not be extracted...\nDo you wish to continue extracting other files?",
+         "No password was entered so the file will not be extracted...\nDo you wish to continue extracting other "
+         "files?",
          0, 0, "f.txt", false},
         {"empty password, stop", 8, 2, "f.txt", 1, "", IDNO, "Password is invalid, please retry ...",
-         "No password was entered so the file will not be extracted...\nDo you wish to continue extracting other files?",
+         "No password was entered so the file will not be extracted...\nDo you wish to continue extracting other "
+         "files?",
          0, 0, "f.txt", true},
         {"crc yes", 9, 0, "c.txt", 1, std::nullopt, IDYES, nullptr,
          "\"c.txt\" may be corrupted (CRC error).\nExtract this file anyway? ...", 1, 0, "c.txt", false},
@@ -216,7 +220,8 @@ TEST_F(ZipComponent, MessagesAndErrorsAreCounted)
     const struct {
         int number;
         bool error;
-    } messages[] = {{0, false}, {1, false}, {3, false}, {4, true}, {9, true}, {10, false}, {0x105, true}, {0x10A, false}};
+    } messages[] = {{0, false}, {1, false},  {3, false},    {4, true},
+                    {9, true},  {10, false}, {0x105, true}, {0x10A, false}};
     int errors = 0;
     for (const auto& m : messages) {
         zipdll::CallbackRecord r = record(zipdll::kMessage, m.number, "message");

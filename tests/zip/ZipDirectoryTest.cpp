@@ -157,7 +157,8 @@ TEST(ZipDirectory, OemFlagFromTheHostSystem)
     } cases[] = {
         {0x0014, true}, {0x0614, true}, {0x0B32, true}, {0x0B14, false}, {0x0314, false}, {0x0A14, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsOemHost(static_cast<std::uint16_t>(c.versionMadeBy)), c.oem) << c.versionMadeBy;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsOemHost(static_cast<std::uint16_t>(c.versionMadeBy)), c.oem) << c.versionMadeBy;
 }
 
 } // namespace

@@ -111,7 +111,8 @@ TEST_F(ZipLibraries, CancelLeavesTheArchiveAsItWas)
 {
     ziptest::WriteFile(dir_ + "\\keep.txt", "kept");
     ziptest::WriteFile(dir_ + "\\big.txt", ziptest::TextData(6 << 20, 5));
-    for (int i = 0; i < 4; ++i) ziptest::WriteFile(dir_ + "\\part" + std::to_string(i) + ".txt", ziptest::TextData(2 << 20, i));
+    for (int i = 0; i < 4; ++i)
+        ziptest::WriteFile(dir_ + "\\part" + std::to_string(i) + ".txt", ziptest::TextData(2 << 20, i));
     TZip zip;
     zip.SetZipFileName(archive_);
     zip.FileSpecs = {dir_ + "\\keep.txt"};
@@ -145,7 +146,8 @@ TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
 
     const std::string locked = dir_ + "\\locked.txt";
     ziptest::WriteFile(locked, "locked");
-    UniqueHandle holder(CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueHandle holder(
+        CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
     // A file of 4 GiB, sparse: nothing of it is read before the refusal.
     const std::string huge = dir_ + "\\huge.bin";
@@ -213,8 +215,8 @@ TEST_F(ZipLibraries, DamagedArchivesFailTheTest)
     // A local header offset that points past the data: the component lists it, the libraries refuse it.
     std::string lying = ziptest::ReadFile(archive_);
     const std::size_t end = lying.size() - 22;
-    const std::size_t central = end - static_cast<unsigned char>(lying[end + 12]) -
-                                (static_cast<unsigned char>(lying[end + 13]) << 8);
+    const std::size_t central =
+        end - static_cast<unsigned char>(lying[end + 12]) - (static_cast<unsigned char>(lying[end + 13]) << 8);
     lying[central + 45] = 0x7F;
     const std::string lyingName = dir_ + "\\lying.zip";
     ziptest::WriteFile(lyingName, lying);
@@ -271,9 +273,9 @@ TEST_F(ZipLibraries, TestOnEveryCoreReportsAsOneThread)
     EXPECT_EQ(onOneCore.first, 0) << "the libraries report failure when an entry fails";
     EXPECT_EQ(onEveryCore, onOneCore);
     int failed = 0;
-    for (const std::string& m : onEveryCore.second) failed += m.find("f13.txt") != std::string::npos ||
-                                                               m.find("f14.txt") != std::string::npos ||
-                                                               m.find("f19.txt") != std::string::npos;
+    for (const std::string& m : onEveryCore.second)
+        failed += m.find("f13.txt") != std::string::npos || m.find("f14.txt") != std::string::npos ||
+                  m.find("f19.txt") != std::string::npos;
     EXPECT_EQ(failed, 3) << testing::PrintToString(onEveryCore.second);
 }
 
@@ -481,8 +483,8 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
     zipfmt::MemoryOutput out;
     zipfmt::ArchiveWriter writer(out);
     std::string error;
-    const char* names[] = {"good/ok.txt", "../escape.txt", "sub/../../escape2.txt", "C:/abs.txt", "/root.txt",
-                           "good/con"};
+    const char* names[] = {"good/ok.txt", "../escape.txt", "sub/../../escape2.txt",
+                           "C:/abs.txt",  "/root.txt",     "good/con"};
     for (const char* name : names) {
         zipfmt::MemoryInput in(reinterpret_cast<const unsigned char*>(name), std::strlen(name));
         ASSERT_EQ(writer.addFile({name, zipfmt::MakeDosTime(2020, 1, 1, 0, 0, 0), 0x20}, in, {}, {}, error),
@@ -510,7 +512,8 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
     zip.ExtractBaseDir = dir_ + "\\nowhere";
     EXPECT_EQ(zip.ExtractFiles(), 0);
     ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
+    EXPECT_EQ(boxes_.back().text,
+              "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST_F(ZipExport, MissingTargetFolderRaises)
 TEST_F(ZipExport, LockedFileStopsBeforeTheArchiveIsTouched)
 {
     ziptest::WriteFile(zipName_, "the previous archive");
-    UniqueHandle holder(CreateFileA(report_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueHandle holder(
+        CreateFileA(report_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
     EXPECT_FALSE(I_MakeZipFile(zipName_, report_, false, "pw"));
     holder.reset();

@@ -18,7 +18,8 @@ Bytes textBytes(std::size_t n)
 {
     static const char words[] = "the quick brown fox jumps over the lazy dog while zip tests run ";
     Bytes out(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(words[(i * 7 + i / 13) % (sizeof words - 1)]);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(words[(i * 7 + i / 13) % (sizeof words - 1)]);
     return out;
 }
 
@@ -68,13 +69,12 @@ EntryResult readAll(const Bytes& archive, const std::string& password, std::vect
         std::uint64_t offset = 0;
         if (!LocateEntryData(in, dir, e, offset, error)) return EntryResult::DataError;
         Bytes out;
-        const EntryResult r = DecodeEntry(
-            in, e, offset, password,
-            [&](const unsigned char* p, std::size_t n) {
-                out.insert(out.end(), p, p + n);
-                return true;
-            },
-            {});
+        const EntryResult r = DecodeEntry(in, e, offset, password,
+                                          [&](const unsigned char* p, std::size_t n) {
+                                              out.insert(out.end(), p, p + n);
+                                              return true;
+                                          },
+                                          {});
         if (r != EntryResult::Ok) return r;
         if (data) data->push_back(out);
     }
@@ -96,9 +96,19 @@ TEST(ZipFormat, WrittenArchivesReadBackIdentical)
         const char* password;
         std::size_t size;
     } cases[] = {
-        {0, "", 0},       {0, "", 1},       {0, "", 1 << 20},       {9, "", 0},       {9, "", 1},
-        {9, "", 1 << 20}, {0, "pw", 0},     {0, "pw", 1},           {0, "pw", 1 << 20}, {9, "pw", 0},
-        {9, "pw", 1},     {9, "pw", 1 << 20}, {6, "p\xe4ss word", 300000},
+        {0, "", 0},
+        {0, "", 1},
+        {0, "", 1 << 20},
+        {9, "", 0},
+        {9, "", 1},
+        {9, "", 1 << 20},
+        {0, "pw", 0},
+        {0, "pw", 1},
+        {0, "pw", 1 << 20},
+        {9, "pw", 0},
+        {9, "pw", 1},
+        {9, "pw", 1 << 20},
+        {6, "p\xe4ss word", 300000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " password [" << c.password << "] size " << c.size);
@@ -245,7 +255,9 @@ TEST(ZipFormat, TruncatedOrGarbageArchivesAreRefused)
 // Writes nothing, keeps its position: an archive that has grown large.
 class CountingOutput : public OutputFile {
 public:
-    explicit CountingOutput(std::uint64_t start, std::uint64_t capacity = ~0ull) : position_(start), capacity_(capacity) {}
+    explicit CountingOutput(std::uint64_t start, std::uint64_t capacity = ~0ull) : position_(start), capacity_(capacity)
+    {
+    }
     bool write(const void*, std::size_t n) override
     {
         if (position_ + n > capacity_) return false;
@@ -459,13 +471,12 @@ TEST(ZipFormat, OverlapBombsInflateEntryByEntry)
             std::uint64_t offset = 0;
             std::string error;
             ASSERT_TRUE(LocateEntryData(in, dir, e, offset, error)) << error;
-            EXPECT_EQ(DecodeEntry(
-                          in, e, offset, "",
-                          [&](const unsigned char*, std::size_t n) {
-                              expanded += n;
-                              return true;
-                          },
-                          {}),
+            EXPECT_EQ(DecodeEntry(in, e, offset, "",
+                                  [&](const unsigned char*, std::size_t n) {
+                                      expanded += n;
+                                      return true;
+                                  },
+                                  {}),
                       EntryResult::Ok)
                 << e.name;
         }
@@ -481,10 +492,17 @@ TEST(ZipFormat, WildcardMatchTable)
         const char* name;
         bool match;
     } cases[] = {
-        {"*", "anything", true},      {"*.txt", "a.TXT", true},    {"*.txt", "a.txt.bak", false},
-        {"a?c", "abc", true},         {"a?c", "ac", false},        {"dir\\*", "dir\\x", true},
-        {"", "", true},               {"", "a", false},            {"**a", "bba", true},
-        {"*a*b*c*", "xaxbxcx", true}, {"*a*b*c*", "xaxcxb", false},
+        {"*", "anything", true},
+        {"*.txt", "a.TXT", true},
+        {"*.txt", "a.txt.bak", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"dir\\*", "dir\\x", true},
+        {"", "", true},
+        {"", "a", false},
+        {"**a", "bba", true},
+        {"*a*b*c*", "xaxbxcx", true},
+        {"*a*b*c*", "xaxcxb", false},
     };
     for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
 }

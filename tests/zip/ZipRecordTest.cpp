@@ -13,7 +13,7 @@
 namespace {
 
 struct Field {
-    int offset32; // the documented offset
+    int offset32;       // the documented offset
     std::size_t offset; // where this build keeps it
     std::size_t width;
 };
@@ -21,7 +21,8 @@ struct Field {
 template <typename Record, typename Member>
 Field field(const Record& record, const Member& member, int offset32)
 {
-    const auto at = static_cast<std::size_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&record));
+    const auto at =
+        static_cast<std::size_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&record));
 #if !defined(_WIN64)
     EXPECT_EQ(at, static_cast<std::size_t>(offset32)) << "offset " << offset32;
 #endif
@@ -79,8 +80,8 @@ TEST_F(ZipRecord, AddRecordByOptions)
         int options;
         int at32, at44, at72, at76, at84, at96, at100;
     } cases[] = {
-        {0, 0, -1, -1, 0, 0, 0, 0},     {20, 0, 0, 0, -1, 0, 0, 0},   {2, 0, -1, -1, 0, 0, -1, 0},
-        {1, 0, -1, -1, 0, 0, 0, -1},    {3, 0, -1, -1, 0, 0, -1, 0},  {8, 0, -1, 0, 0, 0, 0, 0},
+        {0, 0, -1, -1, 0, 0, 0, 0},      {20, 0, 0, 0, -1, 0, 0, 0},      {2, 0, -1, -1, 0, 0, -1, 0},
+        {1, 0, -1, -1, 0, 0, 0, -1},     {3, 0, -1, -1, 0, 0, -1, 0},     {8, 0, -1, 0, 0, 0, 0, 0},
         {0xC0, -1, -1, -1, 0, -1, 0, 0}, {0xFF, -1, 0, 0, -1, -1, -1, 0},
     };
     for (const auto& c : cases) {
@@ -166,8 +167,8 @@ TEST_F(ZipRecord, TestRecordByOptions)
         int options;
         int at28, at48, at52, at56, at60;
     } cases[] = {
-        {4, -1, 0, 0, 0, 0},  {1, 0, -1, 0, 0, 0},  {0, 0, 0, 0, 0, -1},  {2, 0, 0, -1, 0, 0},
-        {3, 0, -1, 0, 0, 0},  {6, -1, 0, -1, 0, 0}, {16, 0, 0, 0, -1, -1}, {7, -1, -1, 0, 0, 0},
+        {4, -1, 0, 0, 0, 0}, {1, 0, -1, 0, 0, 0},  {0, 0, 0, 0, 0, -1},   {2, 0, 0, -1, 0, 0},
+        {3, 0, -1, 0, 0, 0}, {6, -1, 0, -1, 0, 0}, {16, 0, 0, 0, -1, -1}, {7, -1, -1, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ExtractOptions " << c.options);

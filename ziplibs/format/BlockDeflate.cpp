@@ -104,8 +104,7 @@ void BlockDeflater::post(std::function<void()> task)
     wake_.notify_one();
 }
 
-BlockStatus BlockDeflater::deflate(InputFile& in, std::uint64_t size, int level,
-                                   const DeflateSink& sink,
+BlockStatus BlockDeflater::deflate(InputFile& in, std::uint64_t size, int level, const DeflateSink& sink,
                                    const ProgressFn& progress, std::uint32_t& crc, std::uint64_t& bytesRead)
 {
     crc = 0;

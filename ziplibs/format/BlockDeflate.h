@@ -47,9 +47,8 @@ public:
     // to sink in order; sink returns false to stop early (SinkStopped). crc:
     // the CRC-32 of the bytes read. progress gets the bytes read; false cancels.
     // Returns only after every block it started has been finished.
-    BlockStatus deflate(InputFile& in, std::uint64_t size, int level,
-                        const DeflateSink& sink, const ProgressFn& progress,
-                        std::uint32_t& crc, std::uint64_t& bytesRead);
+    BlockStatus deflate(InputFile& in, std::uint64_t size, int level, const DeflateSink& sink,
+                        const ProgressFn& progress, std::uint32_t& crc, std::uint64_t& bytesRead);
 
     // The same on the calling thread alone, through one deflater.
     static BlockStatus deflateHere(InputFile& in, std::uint64_t size, int level, const DeflateSink& sink,

@@ -80,8 +80,8 @@ class AesEntryCipher {
 public:
     // Derives the keys from password and salt; verifier receives the 2 bytes
     // that stand after the salt. False when the provider fails or the strength is unknown.
-    bool begin(const AesProvider& provider, std::string_view password, std::uint8_t strength,
-               const unsigned char* salt, unsigned char (&verifier)[kAesVerifierSize]);
+    bool begin(const AesProvider& provider, std::string_view password, std::uint8_t strength, const unsigned char* salt,
+               unsigned char (&verifier)[kAesVerifierSize]);
     bool encrypt(unsigned char* data, std::size_t n);
     bool decrypt(unsigned char* data, std::size_t n);
     // The code that ends the entry's data.

@@ -51,7 +51,7 @@ struct DirectoryBounds {
     std::uint64_t end = 0; // the directory ends where the record that describes it begins
     std::uint64_t entries = 0;
     std::uint64_t size = 0;
-    std::uint64_t offset = 0; // as stored: without the bytes in front of the archive
+    std::uint64_t offset = 0;    // as stored: without the bytes in front of the archive
     bool countByWalking = false; // the count is unknown: the directory's size bounds it
 };
 
@@ -307,8 +307,7 @@ AesStart beginAes(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOf
     if (!in.readExact(dataOffset, head, saltSize + kAesVerifierSize)) return AesStart::ReadError;
     unsigned char verifier[kAesVerifierSize];
     if (!cipher.begin(*aes, password, field.strength, head, verifier)) return AesStart::Unsupported;
-    return std::equal(verifier, verifier + kAesVerifierSize, head + saltSize) ? AesStart::Ok
-                                                                               : AesStart::WrongPassword;
+    return std::equal(verifier, verifier + kAesVerifierSize, head + saltSize) ? AesStart::Ok : AesStart::WrongPassword;
 }
 
 } // namespace
@@ -458,7 +457,8 @@ const char* EntryResultText(EntryResult result)
     case EntryResult::ReadError: return "read error";
     case EntryResult::WriteError: return "write error";
     case EntryResult::Cancelled: return "cancelled";
-    case EntryResult::AuthenticationError: return "authentication code does not match (damaged data or a wrong password)";
+    case EntryResult::AuthenticationError:
+        return "authentication code does not match (damaged data or a wrong password)";
     }
     return "error";
 }
@@ -468,7 +468,8 @@ namespace {
 bool isDeviceName(std::string_view component)
 {
     std::string base;
-    for (char c : component.substr(0, component.find('.'))) base += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    for (char c : component.substr(0, component.find('.')))
+        base += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     while (!base.empty() && base.back() == ' ') base.pop_back();
     static constexpr std::string_view devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view d : devices)

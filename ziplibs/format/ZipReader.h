@@ -50,8 +50,8 @@ bool LocateEntryData(InputFile& in, const ArchiveDirectory& dir, const ArchiveEn
 // (one chance in 256 that a wrong one passes: the CRC after decoding decides),
 // or for an AES entry its 2-byte verifier (the code over the data decides).
 // AES entries need the primitives (aes); without them no password passes.
-bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset,
-                         std::string_view password, const AesProvider* aes = nullptr);
+bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
+                         const AesProvider* aes = nullptr);
 
 enum class EntryResult {
     Ok,

@@ -57,8 +57,8 @@ private:
         unsigned char verifier[kAesVerifierSize];
         const std::size_t saltSize = AesSaltSize(kAesStrength256);
         return options_.aes->random(salt, saltSize) &&
-               aes_.begin(*options_.aes, options_.password, kAesStrength256, salt, verifier) &&
-               raw(salt, saltSize) && raw(verifier, sizeof verifier);
+               aes_.begin(*options_.aes, options_.password, kAesStrength256, salt, verifier) && raw(salt, saltSize) &&
+               raw(verifier, sizeof verifier);
     }
     bool raw(const unsigned char* data, std::size_t n)
     {
@@ -135,7 +135,7 @@ EncodeStatus EncodeEntryData(InputFile& in, const EncodeOptions& options, std::u
         std::uint64_t bytesRead = 0;
         const BlockStatus status =
             inBlocks ? blocks->deflate(in, size, options.level, sink, probe, info.crc, bytesRead)
-                : BlockDeflater::deflateHere(in, size, options.level, sink, probe, info.crc, bytesRead);
+                     : BlockDeflater::deflateHere(in, size, options.level, sink, probe, info.crc, bytesRead);
         switch (status) {
         case BlockStatus::ReadError: return EncodeStatus::ReadError;
         case BlockStatus::Cancelled:
@@ -288,7 +288,8 @@ bool ArchiveWriter::copyEntry(InputFile& from, const ArchiveDirectory& dir, cons
     local.nameLength = static_cast<std::uint16_t>(entry.name.size());
     // An AES entry's readers look for its field in the local header too.
     Bytes localExtra;
-    if (AesField field; entry.header.method == kMethodAes && FindAesField(entry.extra, field)) localExtra = MakeAesField(field);
+    if (AesField field; entry.header.method == kMethodAes && FindAesField(entry.extra, field))
+        localExtra = MakeAesField(field);
     local.extraLength = static_cast<std::uint16_t>(localExtra.size());
     if (!writeLocal(local, entry.name, localExtra, error)) return false;
     Bytes buffer(kChunk);
@@ -346,8 +347,10 @@ EncodeStatus ArchiveWriter::addFile(const NewEntry& entry, InputFile& in, const 
     if (!writeLocal(localFor(entry, info), entry.name, extraFor(info), error)) return EncodeStatus::WriteError;
     const EncodeStatus status = EncodeEntryData(in, options, entry.time.time, out_, progress, info, blocks);
     if (status != EncodeStatus::Ok) {
-        if (status == EncodeStatus::WriteError) error = out_.lastError();
-        else if (status == EncodeStatus::ReadError) error = in.lastError();
+        if (status == EncodeStatus::WriteError)
+            error = out_.lastError();
+        else if (status == EncodeStatus::ReadError)
+            error = in.lastError();
         return status;
     }
     const std::uint64_t end = out_.position();

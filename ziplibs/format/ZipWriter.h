@@ -24,7 +24,7 @@ constexpr std::uint16_t kVersionMadeBy = 20;
 constexpr std::uint16_t kVersionMadeByUtf8 = (11 << 8) | 63;
 
 struct EncodeOptions {
-    int level = 6;          // 0 stores
+    int level = 6; // 0 stores
     bool encrypt = false;
     std::string password;
     std::array<unsigned char, 11> salt{}; // the random bytes of the encryption header
@@ -43,7 +43,7 @@ inline std::uint16_t EntryFlags(const EncodeOptions& options)
 struct EncodedInfo {
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
-    std::uint64_t compressedSize = 0; // encryption header included
+    std::uint64_t compressedSize = 0;     // encryption header included
     std::uint16_t method = kMethodStored; // the compression method (under the AES field for AES entries)
     std::uint16_t flags = 0;
     bool aes = false;
@@ -79,8 +79,8 @@ public:
     // A folder entry: no data.
     bool addFolder(const NewEntry& entry, std::string& error);
     // A file entry, its data encoded from in (large files on the threads of blocks, when given).
-    EncodeStatus addFile(const NewEntry& entry, InputFile& in, const EncodeOptions& options,
-                         const ProgressFn& progress, std::string& error, BlockDeflater* blocks = nullptr);
+    EncodeStatus addFile(const NewEntry& entry, InputFile& in, const EncodeOptions& options, const ProgressFn& progress,
+                         std::string& error, BlockDeflater* blocks = nullptr);
     // A file entry whose data was encoded beforehand (into memory, by another thread).
     bool addEncoded(const NewEntry& entry, const EncodedInfo& info, const Bytes& data, std::string& error);
     // The central directory and the end record; the file ends there.

@@ -25,10 +25,15 @@ extern "C" int ZIPDLL_CALL ZipDllExec(zipdll::AddCommand* command)
         int number;
         const char* text;
     } script[] = {
-        {zipdll::kBatchStart, 1000, ""},  {zipdll::kBatchFileCount, 2, ""}, {zipdll::kFileBegin, 600, "first.txt"},
-        {zipdll::kProgress, 600, ""},     {zipdll::kMessage, zipdll::kWarning, "just so you know"},
-        {zipdll::kFileBegin, 400, "second.txt"}, {zipdll::kProgress, 400, ""},
-        {zipdll::kMessage, zipdll::kErrorData, "something broke"}, {zipdll::kEndBatch, 2, ""},
+        {zipdll::kBatchStart, 1000, ""},
+        {zipdll::kBatchFileCount, 2, ""},
+        {zipdll::kFileBegin, 600, "first.txt"},
+        {zipdll::kProgress, 600, ""},
+        {zipdll::kMessage, zipdll::kWarning, "just so you know"},
+        {zipdll::kFileBegin, 400, "second.txt"},
+        {zipdll::kProgress, 400, ""},
+        {zipdll::kMessage, zipdll::kErrorData, "something broke"},
+        {zipdll::kEndBatch, 2, ""},
     };
     for (const auto& step : script)
         if (send(command, step.code, step.number, step.text) == zipdll::kStop) return 0;
