@@ -74,13 +74,25 @@ private:
 
 namespace {
 
-LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (FollowDpiChange(window, message, wParam, lParam)) return 0;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+constexpr FontSpec kBoldFont{"MS Sans Serif", 8, FW_BOLD};
+// The face of the system's dialog font, at the point size it has on a 96-DPI screen.
+constexpr FontSpec kStatusFont{"MS Shell Dlg", 8};
 
 } // namespace
+
+LRESULT CALLBACK TfMakeTZip::formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* form = FormOfWindow<TfMakeTZip>(window, message, lParam);
+    return RunShowingErrors([&]() -> LRESULT {
+        if (form) {
+            const DpiFont fonts[] = {{&form->boldFont_, kBoldFont}, {&form->statusFont_, kStatusFont}};
+            if (FollowDpiChange(window, message, wParam, lParam, fonts)) return 0;
+        } else if (FollowDpiChange(window, message, wParam, lParam)) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    });
+}
 
 TfMakeTZip* CurrentMakeTZip() { return g_current; }
 
@@ -94,16 +106,14 @@ TfMakeTZip::TfMakeTZip()
     // A 96-DPI layout scaled to the DPI of the main window's screen.
     const UINT dpi = WindowDpi(ApplicationWindow());
     const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
-    if (dpi != SystemDpi()) boldFont_ = ProgramFont(dpi, FW_BOLD);
-    // The face of the system's dialog font, at the point size it has on a 96-DPI screen.
-    statusFont_ = FontForDpi("MS Shell Dlg", 8, dpi);
+    boldFont_ = MakeFont(kBoldFont, dpi);
+    statusFont_ = MakeFont(kStatusFont, dpi);
     const RECT frame =
         WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    window_.reset(CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style,
-                                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, ApplicationWindow(),
-                                  nullptr, GetModuleHandleA(nullptr), nullptr));
+    const POINT at = CenteredOver(nullptr, width, height);
+    window_.reset(CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style, at.x, at.y, width,
+                                  height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
     SetLayoutDpi(handle(), dpi);
     HFONT font = statusFont_.get();
     const HINSTANCE instance = GetModuleHandleA(nullptr);

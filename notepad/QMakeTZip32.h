@@ -32,10 +32,13 @@ public:
     TZip Zip1;
 
 private:
+    static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     UniqueFont statusFont_;
-    UniqueFont boldFont_ = ProgramFont(0, FW_BOLD);
-    UniqueWindow window_;
+    UniqueFont boldFont_;
     HWND panel_ = nullptr;
+    // Last, so that the window goes first, while its fonts are still there.
+    UniqueFormWindow window_;
 };
 
 // Creates ZipName from the files of FileList (paths separated by ";"), with

@@ -1,5 +1,7 @@
 #include "platform/Dpi.h"
 
+#include <utility>
+
 namespace {
 
 template <typename Function>
@@ -90,7 +92,7 @@ void SetLayoutDpi(HWND window, UINT dpi)
     SetPropA(window, kLayoutDpiProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
 }
 
-bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::span<const DpiFont> fonts)
 {
     if (message == WM_NCDESTROY) RemovePropA(window, kLayoutDpiProperty);
     if (message != WM_DPICHANGED) return false;
@@ -98,6 +100,13 @@ bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     const UINT to = LOWORD(wParam);
     MoveToSuggestedRect(window, lParam);
     ScaleChildWindows(window, from ? from : SystemDpi(), to);
+    for (const DpiFont& kept : fonts) {
+        UniqueFont font = MakeFont(kept.spec, to);
+        if (!font) continue;
+        // The controls take the new font before the old one goes.
+        ReplaceChildFonts(window, kept.font->get(), font.get());
+        *kept.font = std::move(font);
+    }
     SetLayoutDpi(window, to);
     return true;
 }

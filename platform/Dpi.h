@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 #include "platform/UiHandles.h"
 
 inline constexpr UINT kDefaultDpi = 96;
@@ -55,8 +57,14 @@ void ReplaceChildFonts(HWND parent, HFONT from, HFONT to);
 // FollowDpiChange first, which on WM_DPICHANGED takes the suggested rectangle
 // and scales the children from that DPI (their fonts stay as they are) and
 // answers true, and forgets the DPI when the window goes.
+// Fonts the window keeps for its controls (DpiFont) are made again from their
+// specs for the new DPI and handed to the controls that used the old ones.
+struct DpiFont {
+    UniqueFont* font;
+    FontSpec spec;
+};
 void SetLayoutDpi(HWND window, UINT dpi);
-bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::span<const DpiFont> fonts = {});
 
 // Moves and sizes every child of Parent from one DPI to another; each child's
 // own children go with it. For windows whose layout is not kept otherwise.

@@ -14,6 +14,7 @@
 
 #include "about/AboutBox.h"
 #include "app/ControlIds.h"
+#include "notepad/NotepadIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/support/Fixtures.h"
 
@@ -150,6 +151,50 @@ int textWidth(const std::string& text, int dpi, bool bold, const char* face = "M
     return widest;
 }
 
+// Every visible text of Window's controls (not in Skipped) fits its control in
+// the face and size given; buttons lose their border. The number measured.
+int expectTextsFit(HWND window, int dpi, const char* face, const std::vector<int>& skipped, const std::string& where)
+{
+    std::vector<Child> children;
+    EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
+    int measured = 0;
+    for (const Child& child : children) {
+        const bool button = _stricmp(child.className.c_str(), "Button") == 0;
+        const bool label = _stricmp(child.className.c_str(), "Static") == 0;
+        if (child.text.empty() || !(button || label) || !IsWindowVisible(child.window)) continue;
+        if (std::find(skipped.begin(), skipped.end(), child.id) != skipped.end()) continue;
+        RECT bounds{};
+        GetClientRect(child.window, &bounds);
+        const int room = bounds.right - (button ? scaled(4, dpi) : 0);
+        EXPECT_LE(textWidth(child.text, dpi, false, face), room)
+            << "\"" << child.text << "\" (" << child.className << " " << child.id << ") in " << where << " at " << dpi
+            << " DPI";
+        ++measured;
+    }
+    return measured;
+}
+
+// Types Name into the file dialog with this caption and presses its OK button.
+void answerFileDialog(const ProgramUnderTest& program, const char* caption, const std::string& name)
+{
+    HWND dialog = program.waitForWindow("#32770", caption);
+    ASSERT_TRUE(dialog) << "no " << caption << " dialog";
+    HWND edit = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+            char className[16] = {};
+            GetClassNameA(child, className, sizeof className);
+            if (_stricmp(className, "Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    ASSERT_TRUE(edit);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
 class DpiGui : public ::testing::TestWithParam<int> {};
 
 TEST_P(DpiGui, TheWindowItsColumnsAndItsTextsScaleWithTheDpi)
@@ -224,6 +269,36 @@ TEST_P(DpiGui, TheWindowItsColumnsAndItsTextsScaleWithTheDpi)
             if (c == ' ') c = '-';
         program.screenshot("dpi-" + std::to_string(dpi) + "-" + name);
     }
+}
+
+// The notepad and its password box: laid out for the DPI, every text fits.
+TEST_P(DpiGui, TheNotepadAndItsPasswordBoxFitTheirTexts)
+{
+    const int dpi = GetParam();
+    const ScopedScreenDpi screen(static_cast<DWORD>(dpi));
+    const ScopedRealPixels realPixels;
+    const TempFolder folder("dpi-notepad");
+    const std::string file = folder / "REPORT.TXT";
+    WriteTextFile(file, "alpha\r\nbeta\r\n");
+    ProgramUnderTest program("\"" + ExeDir() + "\\wininfo_notepad_host.exe\" \"" + file + "\" --normal",
+                             np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    program.sync();
+    RECT bounds{};
+    GetWindowRect(program.main(), &bounds);
+    EXPECT_NEAR(bounds.right - bounds.left, scaled(630, dpi), 2);
+    EXPECT_GT(expectTextsFit(program.main(), dpi, "Arial", {}, "the notepad"), 5);
+    gui::screenshotWindow(program.main(), "dpi-" + std::to_string(dpi) + "-Notepad");
+
+    program.command(np::SaveasZIPencrypted1);
+    answerFileDialog(program, "Save As", folder / "REPORT.ZIP");
+    HWND box = program.waitForWindow("WinInfoInputBox");
+    ASSERT_TRUE(box) << "no password box";
+    EXPECT_GT(expectTextsFit(box, dpi, "MS Sans Serif", {}, "the password box"), 3);
+    gui::screenshotWindow(box, "dpi-" + std::to_string(dpi) + "-Password");
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    program.sync();
+    EXPECT_FALSE(FileExists(folder / "REPORT.ZIP")) << "a cancelled password makes no archive";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DpiGui, ::testing::Values(96, 120, 144, 192),

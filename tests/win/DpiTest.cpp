@@ -142,6 +142,8 @@ TEST(Dpi, TheZipProgressWindowScalesItsControls)
     EXPECT_NEAR(label.right - label.left, 566, 1);
     const RECT bar = boundsInParent(form.ProgressBar1);
     EXPECT_EQ(bar.top, 48) << "on the panel, from 32";
+    EXPECT_EQ(fontHeight(form.eZipTo), -16) << "its fonts are made again for the new DPI";
+    EXPECT_EQ(fontHeight(form.StatusBar1), -16);
 }
 
 } // namespace
