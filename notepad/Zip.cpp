@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/Application.h"
 #include "dialogs/InputBox.h"
@@ -22,20 +23,20 @@ constexpr char kProgressClass[] = "WinInfoZipProgress";
 constexpr int kCancelId = 101;
 constexpr int kProgressMax = 65535;
 
-std::string format1(const char* pattern, const std::string& value)
+// The pattern with its one %s (a text) or %d (a number) filled in.
+template <typename Value>
+std::string format1(const char* pattern, const Value& value)
 {
-    const int length = std::snprintf(nullptr, 0, pattern, value.c_str());
+    static_assert(std::is_same_v<Value, std::string> || std::is_same_v<Value, int>);
+    const auto arg = [&] {
+        if constexpr (std::is_same_v<Value, std::string>) return value.c_str();
+        else return value;
+    }();
+    const int length = std::snprintf(nullptr, 0, pattern, arg);
     std::string out(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    std::snprintf(out.data(), out.size(), pattern, value.c_str());
+    std::snprintf(out.data(), out.size(), pattern, arg);
     out.pop_back();
     return out;
-}
-
-std::string format1(const char* pattern, int value)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    return buffer;
 }
 
 std::string oemToAnsi(std::string text)
@@ -56,12 +57,6 @@ std::string utf8ToAnsi(const std::string& text)
     std::string out(static_cast<std::size_t>(std::max(narrow, 0)), '\0');
     if (narrow > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), wide, out.data(), narrow, nullptr, nullptr);
     return out;
-}
-
-std::string ansiToOem(std::string text)
-{
-    if (!text.empty()) CharToOemBuffA(text.c_str(), text.data(), static_cast<DWORD>(text.size()));
-    return text;
 }
 
 std::string folderOf(const std::string& path)
@@ -227,10 +222,10 @@ void TZip::readDirectory()
         if (status == zipdir::Status::NoEndRecord && disk >= 0) {
             file.reset();
             multiDisk_ = true;
-            if (ShowApplicationMessage(format1("This is [ Disk %d ] of a multiple disk Zip file.\nInsert the last disk "
-                                               "of the Zip file before pressing [ OK ] to continue ...",
-                                               disk),
-                                       MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+            if (ApplicationMessageDlg(format1("This is [ Disk %d ] of a multiple disk Zip file.\nInsert the last disk "
+                                              "of the Zip file before pressing [ OK ] to continue ...",
+                                              disk),
+                                      MsgType::Information, MsgButtons::OkCancel) != IDOK) {
                 dir_ = zipdir::Directory{};
                 return;
             }
@@ -242,10 +237,10 @@ void TZip::readDirectory()
             // The directory starts on another disk of the set.
             file.reset();
             multiDisk_ = true;
-            if (ShowApplicationMessage(format1("Insert [ Disk %d ] of the Zip file into the floppy drive\nbefore "
-                                               "pressing [ OK ] to continue ...",
-                                               dir_.end.directoryDisk + 1),
-                                       MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+            if (ApplicationMessageDlg(format1("Insert [ Disk %d ] of the Zip file into the floppy drive\nbefore "
+                                              "pressing [ OK ] to continue ...",
+                                              dir_.end.directoryDisk + 1),
+                                      MsgType::Information, MsgButtons::OkCancel) != IDOK) {
                 dir_ = zipdir::Directory{};
                 return;
             }
@@ -300,16 +295,16 @@ int TZip::AddFiles()
         }
     }
     if (zipFileName_.empty()) {
-        ShowApplicationMessage("A Zip file must be openned or created before\nAdding, Deleting or Extracting files.",
-                               MB_OK | MB_ICONINFORMATION);
+        ApplicationMessageDlg("A Zip file must be openned or created before\nAdding, Deleting or Extracting files.",
+                              MsgType::Information, MsgButtons::Ok);
         return 0;
     }
     if (FileSpecs.empty()) {
-        ShowApplicationMessage("No files have been selected.", MB_OK | MB_ICONINFORMATION);
+        ApplicationMessageDlg("No files have been selected.", MsgType::Information, MsgButtons::Ok);
         return 0;
     }
     if (multiDisk_) {
-        ShowApplicationMessage(kMultiDiskRefusal, MB_OK | MB_ICONINFORMATION);
+        ApplicationMessageDlg(kMultiDiskRefusal, MsgType::Information, MsgButtons::Ok);
         return 0;
     }
 
@@ -342,13 +337,13 @@ int TZip::ExtractFiles()
 {
     if (dir_.entries.empty()) return 0;
     if (multiDisk_) {
-        ShowApplicationMessage(kMultiDiskRefusal, MB_OK | MB_ICONINFORMATION);
+        ApplicationMessageDlg(kMultiDiskRefusal, MsgType::Information, MsgButtons::Ok);
         return 0;
     }
     if (!ExtractBaseDir.empty() && !folderExists(ExtractBaseDir)) {
-        ShowApplicationMessage(
+        ApplicationMessageDlg(
             format1("Unable to extract files to:\n\"%s\"\nThis folder does not exist.", ExtractBaseDir),
-            MB_OK | MB_ICONERROR);
+            MsgType::Error, MsgButtons::Ok);
         return 0;
     }
     const UnzDllFunctions& library = LoadUnzDll(DllDir);
@@ -365,85 +360,6 @@ int TZip::ExtractFiles()
     hideProgressWindow();
     if (callbackError_) std::rethrow_exception(std::exchange(callbackError_, nullptr));
     return result;
-}
-
-AddCommandRecord::AddCommandRecord(TZip& zip)
-{
-    const std::uint8_t options = zip.AddOptions;
-    auto bit = [&](int n) { return (options >> n) & 1; };
-    auto flag = [](bool value) { return value ? zipdll::kTrue : zipdll::kFalse; };
-    const bool havePassword = !zip.password_.empty();
-    password_ = zip.password_;
-    archive_ = zip.zipFileName_;
-    tempDir_ = zip.TempDir;
-    comment_ = zip.dir_.oem ? ansiToOem(zip.dir_.comment) : zip.dir_.comment;
-    specs_ = zip.FileSpecs;
-
-    zipdll::AddCommand& r = record_;
-    r.caller = &zip;
-    r.version = zipdll::kInterfaceVersion;
-    r.callback = ZipCallback;
-    r.trace = zipdll::kFalse;
-    r.password = havePassword ? password_.c_str() : nullptr;
-    r.encrypt = flag(havePassword);
-    r.includeHidden = flag(bit(6));
-    r.noFolderEntries = flag(!bit(4));
-    r.progress = zipdll::kTrue;
-    r.level = 9;
-    r.namesOnly = flag(!bit(2) && !bit(3));
-    r.recurse = static_cast<std::int16_t>(bit(2) ? -1 : 0);
-    r.add = zipdll::kTrue;
-    r.moveFiles = flag(bit(7));
-    r.update = flag(bit(1));
-    r.freshen = flag(!bit(1) && bit(0));
-    r.specCount = static_cast<std::int32_t>(specs_.size());
-    r.archive = archive_.c_str();
-    r.tempDir = tempDir_.c_str();
-    r.comment = comment_.empty() ? nullptr : comment_.c_str();
-    files_.resize(specs_.size());
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        zipdll::AddFileSpec& f = files_[i];
-        f.spec = specs_[i].c_str();
-        f.password = r.password;
-        f.encrypt = r.encrypt;
-        f.recurse = r.recurse;
-        f.rootDir = root_.c_str();
-    }
-    r.specs = files_.empty() ? nullptr : files_.data();
-    r.encryption = zip.Encryption;
-    r.recordCheck = zipdll::kRecordCheck;
-}
-
-TestCommandRecord::TestCommandRecord(TZip& zip)
-{
-    const std::uint8_t options = zip.ExtractOptions;
-    auto bit = [&](int n) { return (options >> n) & 1; };
-    auto flag = [](bool value) { return value ? zipdll::kTrue : zipdll::kFalse; };
-    password_ = zip.password_;
-    archive_ = zip.zipFileName_;
-    baseDir_ = zip.extractFolder();
-    specs_ = zip.FileSpecs;
-
-    zipdll::TestCommand& r = record_;
-    r.caller = &zip;
-    r.version = zipdll::kInterfaceVersion;
-    r.callback = ZipCallback;
-    r.password = password_.empty() ? nullptr : password_.c_str();
-    r.testOnly = flag(bit(2));
-    r.progress = zipdll::kTrue;
-    // The first of bits 0, 1 and 2 that is set decides how existing files are treated.
-    r.overwriteAll = flag(bit(0));
-    r.overwriteOlder = flag(!bit(0) && bit(1));
-    r.namesOnly = flag(bit(4));
-    r.askOverwrite = flag(!bit(0) && !bit(1) && !bit(2));
-    r.specCount = static_cast<std::int32_t>(specs_.size());
-    r.archive = archive_.c_str();
-    files_.resize(specs_.size());
-    for (std::size_t i = 0; i < specs_.size(); ++i) files_[i].spec = specs_[i].c_str();
-    r.specs = files_.empty() ? nullptr : files_.data();
-    r.messageLevel = 3;
-    r.baseDir = baseDir_.c_str();
-    r.recordCheck = zipdll::kRecordCheck;
 }
 
 namespace {
@@ -472,9 +388,9 @@ void TZip::answerPassword(zipdll::CallbackRecord& record)
         if (record.number > 0) --record.number;
         return;
     }
-    if (ShowApplicationMessage("No password was entered so the file will not be extracted...\nDo you wish to continue "
-                               "extracting other files?",
-                               MB_YESNO | MB_ICONQUESTION) == IDNO)
+    if (ApplicationMessageDlg("No password was entered so the file will not be extracted...\nDo you wish to continue "
+                              "extracting other files?",
+                              MsgType::Confirmation, MsgButtons::YesNo) == IDNO)
         cancelled_ = true;
     record.flag = 0;
     record.number = 0;
@@ -497,7 +413,7 @@ void TZip::answerOverwrite(zipdll::CallbackRecord& record)
                   : format1("\"%s\" is the same age or newer than the zipped file.\nDo you really want to overwrite "
                             "this file? ...",
                             name);
-        const int answer = ShowApplicationMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = ApplicationMessageDlg(question, MsgType::Confirmation, MsgButtons::YesNoCancel);
         if (answer == IDCANCEL) cancelled_ = true;
         record.flag = answer == IDYES ? 1 : 0;
     }
@@ -538,9 +454,9 @@ int TZip::HandleCallback(zipdll::CallbackRecord& record)
         break;
     case zipdll::kPasswordRequest: answerPassword(record); break;
     case zipdll::kCrcErrorQuery: {
-        const int answer = ShowApplicationMessage(
+        const int answer = ApplicationMessageDlg(
             format1("\"%s\" may be corrupted (CRC error).\nExtract this file anyway? ...", recordText(record)),
-            MB_YESNOCANCEL | MB_ICONWARNING);
+            MsgType::Warning, MsgButtons::YesNoCancel);
         if (answer == IDCANCEL) cancelled_ = true;
         else record.flag = answer == IDYES ? 1 : 0;
         break;
@@ -620,8 +536,3 @@ void TZip::hideProgressWindow()
     if (progressWindow_) ShowWindow(progressWindow_.get(), SW_HIDE);
 }
 
-void TZip::destroyProgressWindow()
-{
-    progressWindow_.reset();
-    progressLabel_ = progressBar_ = nullptr;
-}

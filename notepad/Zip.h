@@ -106,7 +106,6 @@ private:
     void readDirectory();
     void showProgressWindow();
     void hideProgressWindow();
-    void destroyProgressWindow();
     void answerPassword(zipdll::CallbackRecord& record);
     void answerOverwrite(zipdll::CallbackRecord& record);
     std::string extractFolder() const;
