@@ -12,6 +12,7 @@
 #include "dialogs/InputBox.h"
 #include "notepad/ZipDlls.h"
 #include "platform/Dpi.h"
+#include "platform/FullPath.h"
 #include "platform/Gui.h"
 #include "platform/QuietErrorMode.h"
 #include "platform/UniqueHandle.h"
@@ -86,10 +87,7 @@ bool folderExists(const std::string& path)
 // The root ("C:\" or "\\server\share\") of a path, for volume queries.
 std::string driveRoot(const std::string& path)
 {
-    std::string full(MAX_PATH * 4, '\0');
-    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    full.resize(length < full.size() ? length : 0);
-    if (full.empty()) full = path;
+    const std::string full = FullPathName(path);
     if (full.size() >= 2 && full[1] == ':') return full.substr(0, 2) + "\\";
     if (full.starts_with("\\\\")) {
         const std::size_t server = full.find('\\', 2);
