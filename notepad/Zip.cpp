@@ -188,13 +188,13 @@ void TZip::SetZipFileName(const std::string& name)
     if (!name.empty()) {
         CheckZipDrive(name);
         if (!fileExists(name)) {
-            const zipdir::EndRecord empty = zipdir::EmptyEndRecord();
+            const zipfmt::Bytes empty = zipdir::EmptyArchive();
             UniqueHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                           nullptr));
             DWORD wrote = 0;
-            const bool written = file.valid() && WriteFile(file.get(), empty.raw.data(),
-                                                           static_cast<DWORD>(empty.raw.size()), &wrote, nullptr) &&
-                                 wrote == empty.raw.size();
+            const bool written = file.valid() && WriteFile(file.get(), empty.data(),
+                                                           static_cast<DWORD>(empty.size()), &wrote, nullptr) &&
+                                 wrote == empty.size();
             if (!written) {
                 file.reset();
                 if (fileExists(name)) DeleteFileA(name.c_str());

@@ -16,8 +16,6 @@
 
 namespace {
 
-std::uint16_t methodOf(const zipdir::Entry& e) { return zipfmt::Get16(e.header.data() + 10); }
-
 bool anyMessageContains(const TZip& zip, const std::string& part)
 {
     for (const std::string& m : zip.Messages())
@@ -92,7 +90,7 @@ TEST_F(ZipSecurity, AesEntriesOpenWithTheirPasswordOnly)
     ASSERT_EQ(zip.AddFiles(), 1);
     ASSERT_EQ(zip.Directory().entries.size(), 4u);
     for (const zipdir::Entry& e : zip.Directory().entries) {
-        EXPECT_EQ(methodOf(e), zipfmt::kMethodAes) << e.fileName;
+        EXPECT_EQ(e.header.method, zipfmt::kMethodAes) << e.fileName;
         EXPECT_TRUE(e.encrypted) << e.fileName;
     }
     EXPECT_EQ(test(zip, "Aes pass 1"), 4);
@@ -126,7 +124,7 @@ TEST_F(ZipSecurity, TraditionalEncryptionUnlessAesIsAsked)
     zip.AddOptions = 0;
     zip.FileSpecs = {dir_ + "\\a.txt"};
     ASSERT_EQ(zip.AddFiles(), 1);
-    EXPECT_EQ(methodOf(zip.Directory().entries[0]), zipfmt::kMethodDeflated);
+    EXPECT_EQ(zip.Directory().entries[0].header.method, zipfmt::kMethodDeflated);
     EXPECT_TRUE(zip.Directory().entries[0].encrypted);
     EXPECT_EQ(test(zip, "old way"), 1);
 
