@@ -1,6 +1,7 @@
 // Every message box of the program goes through here: the four typed boxes
-// ("Warning", "Error", "Information", "Confirm"), the plain box and the
-// application's error box. Tests may answer boxes instead of the user.
+// ("Warning", "Error", "Information", "Confirm"), the same under the
+// application title, the plain box and the application's error box. Tests may
+// answer boxes instead of the user.
 #pragma once
 
 #include <windows.h>
