@@ -13,21 +13,13 @@ runs=${1:-7}
 bench_in_x_server general "${2:-x86_64}" "$0" "$runs"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
-one_run() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 </dev/null
-  end=$(date +%s.%N)
-  awk "BEGIN { print $end - $start }"
-}
-
 # Interleaved, so that drift of the machine touches both alike; one warm-up each.
 "$loader" "$bin/bench_general.exe" fill >/dev/null 2>&1 </dev/null || true
 "$loader" "$bin/bench_general.exe" empty >/dev/null 2>&1 </dev/null || true
 fill_times=() empty_times=()
 for _ in $(seq "$runs"); do
-  fill_times+=("$(one_run "$loader" "$bin/bench_general.exe" fill)")
-  empty_times+=("$(one_run "$loader" "$bin/bench_general.exe" empty)")
+  fill_times+=("$(wall_seconds "$loader" "$bin/bench_general.exe" fill)")
+  empty_times+=("$(wall_seconds "$loader" "$bin/bench_general.exe" empty)")
 done
 fill=$(median "${fill_times[@]}")
 empty=$(median "${empty_times[@]}")

@@ -32,25 +32,12 @@ rm -f "$spawned"
 for _ in $(seq 600); do grep -q started "$spawned" 2>/dev/null && break; sleep 0.1; done
 sleep 2 # let the last ones load their modules
 
-# median_seconds COMMAND...: the median wall time of $runs runs.
-median_seconds() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 </dev/null
-    end=$(date +%s.%N)
-    times+=("$(awk "BEGIN { print $end - $start }")")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
-
 # Interleaved, so that drift of the machine touches all three alike.
 fill_times=() floor_times=() tasklist_times=()
 for _ in $(seq "$runs"); do
-  fill_times+=("$(runs=1 median_seconds "$loader" "$bin/bench_processes.exe" fill)")
-  floor_times+=("$(runs=1 median_seconds "$loader" "$bin/bench_processes.exe" floor)")
-  tasklist_times+=("$(runs=1 median_seconds "$loader" tasklist)")
+  fill_times+=("$(wall_seconds "$loader" "$bin/bench_processes.exe" fill)")
+  floor_times+=("$(wall_seconds "$loader" "$bin/bench_processes.exe" floor)")
+  tasklist_times+=("$(wall_seconds "$loader" tasklist)")
 done
 fill=$(median "${fill_times[@]}")
 floor=$(median "${floor_times[@]}")

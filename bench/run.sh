@@ -41,22 +41,9 @@ open(sys.argv[1], "w", newline="\r\n").write("\n".join(lines))
 PY
 "$loader" reg import 'C:\bench-uninstall.reg' "$view" >/dev/null 2>&1
 
-# median_seconds COMMAND...: the median wall time of $runs runs.
-median_seconds() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    times+=("$(awk "BEGIN { print $end - $start }")")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
-
-fill=$(median_seconds "$loader" "$bin/bench_installed.exe" fill)
-floor=$(median_seconds "$loader" "$bin/bench_installed.exe" floor)
-query=$(median_seconds "$loader" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /s "$view")
+fill=$(median_seconds "$runs" "$loader" "$bin/bench_installed.exe" fill)
+floor=$(median_seconds "$runs" "$loader" "$bin/bench_installed.exe" floor)
+query=$(median_seconds "$runs" "$loader" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /s "$view")
 rows=$("$loader" "$bin/bench_installed.exe" fill | tr -d '\r')
 echo
 echo "Installed Programs, 2,000 uninstall subkeys ($rows):"

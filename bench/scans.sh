@@ -8,19 +8,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 cd "$root"
-target=${1:-x86_64}
 runs=${2:-3}
-if [ "$target" = i686 ] && ! runs_32bit; then
-  echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
-  target=x86_64
-fi
-loader=$(loader_of "$target")
 
-"$root/scripts/build.sh" "$target" >/dev/null
-prefix="$root/build/bench-scans-prefix"
-fresh_prefix "$prefix" || fail "making the benchmark's wine prefix" "see the line above"
-export WINEPREFIX="$prefix"
-bin="$root/build/$target/bin"
+bench_in_x_server scans "${1:-x86_64}" "$0" "$@"
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+prefix=$WINEPREFIX
 
 # The tree lives in the prefix's C: drive, generated from Linux.
 tree="$prefix/drive_c/scan-tree"
@@ -38,23 +30,13 @@ for a in range(10):
 PY
 files=$(find "$tree" -type f | wc -l)
 folder='C:\scan-tree'
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
 "$loader" cmd /c exit >/dev/null 2>&1 </dev/null || true
-
-seconds() { # COMMAND...: wall time of one run
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 </dev/null
-  end=$(date +%s.%N)
-  awk "BEGIN { print $end - $start }"
-}
 
 long_times=() inuse_times=() dir_times=()
 for _ in $(seq "$runs"); do
-  dir_times+=("$(seconds "$loader" cmd /c "dir /s /b $folder > NUL")")
-  long_times+=("$(seconds "$loader" "$bin/bench_scans.exe" long "$folder")")
-  inuse_times+=("$(seconds "$loader" "$bin/bench_scans.exe" inuse "$folder")")
+  dir_times+=("$(wall_seconds "$loader" cmd /c "dir /s /b $folder > NUL")")
+  long_times+=("$(wall_seconds "$loader" "$bin/bench_scans.exe" long "$folder")")
+  inuse_times+=("$(wall_seconds "$loader" "$bin/bench_scans.exe" inuse "$folder")")
 done
 dir=$(median "${dir_times[@]}")
 long=$(median "${long_times[@]}")

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # ZIP benchmark: ZipDll.dll/UnzDll.dll (under wine) against Info-ZIP zip/unzip on a
 # deterministic 200 MB corpus of mixed text and binary, same password and level.
-# Usage: bench/zip_bench.sh [x86_64|i686] [level]    (build first: scripts/build.sh TARGET)
+# Usage: bench/zip_bench.sh [x86_64|i686] [level]    (needs the packages scripts/test.sh installs)
 #   i686 falls back to the 64-bit build where this machine cannot run 32-bit programs (and says so).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/lib.sh"
-target=$(runnable_target "${1:-x86_64}")
-[ "$target" = "${1:-x86_64}" ] || echo "This machine cannot run 32-bit programs: the benchmark runs the 64-bit build."
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib.sh"
 level=${2:-6}
-build="$root/build/$target"
-loader=$(loader_of "$target")
+
+bench_in_x_server zip "${1:-x86_64}" "$0" "$@"
+trap '"$wineserver" -k' EXIT
 work="$root/build/bench"
 corpus="$work/corpus"
 password='Bench-Pass 1'
@@ -58,10 +57,6 @@ PY
 fi
 corpus_bytes=$(du -sb --exclude=.done "$corpus" | cut -f1)
 
-export WINEPREFIX="$build/wineprefix"
-[ -d "$WINEPREFIX" ] || fresh_prefix "$WINEPREFIX" || fail "making the benchmark's wine prefix" "see the line above"
-"$wineserver" -p
-trap '"$wineserver" -k' EXIT
 "$loader" cmd /c exit >/dev/null 2>&1 </dev/null
 
 now() { date +%s.%N; }
@@ -78,8 +73,8 @@ iz_size=$(stat -c %s "$work/infozip.zip")
 # The marker stays out of the archive; it goes back however the runs end.
 mv "$corpus/.done" "$work/.corpus.done"
 trap 'mv "$work/.corpus.done" "$corpus/.done" 2>/dev/null; "$wineserver" -k' EXIT
-out=$("$loader" "$build/bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
-ours_test_iz=$("$loader" "$build/bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
+out=$("$loader" "$bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
+ours_test_iz=$("$loader" "$bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
 our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
 our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')
 echo "$out" | grep -q 'test .* ok' || { echo "our archive failed its test: $out"; exit 1; }

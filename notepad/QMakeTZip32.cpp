@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/Dpi.h"
+#include "platform/FullPath.h"
 #include "platform/Gui.h"
 #include "tools/MessageDlg.h"
 #include "tools/TextUtils.h"
@@ -25,22 +26,12 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-std::string fullPath(const std::string& path)
-{
-    const DWORD need = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (need == 0) return path;
-    std::string out(need, '\0');
-    const DWORD got = GetFullPathNameA(path.c_str(), need, out.data(), nullptr);
-    out.resize(got < need ? got : 0);
-    return out.empty() ? path : out;
-}
-
 // A file beside the archive that becomes the archive only once it has been made and tested.
 class PendingArchive {
 public:
     explicit PendingArchive(const std::string& zipName)
     {
-        const std::string folder = folderOf(fullPath(zipName));
+        const std::string folder = folderOf(FullPathName(zipName));
         std::vector<char> name(MAX_PATH + 1);
         if (GetTempFileNameA(folder.c_str(), "zip", 0, name.data()) == 0)
             throw ZipException("Unable to create \n\"" + zipName + "\"");
@@ -208,7 +199,7 @@ bool I_MakeZipFile(const std::string& zipName, const std::string& fileList, bool
     }
 
     form.SetZipToCaption("Verifying File " + zipName);
-    zip.ExtractBaseDir = folderOf(fullPath(zipName));
+    zip.ExtractBaseDir = folderOf(FullPathName(zipName));
     zip.SetZipPassword(password);
     zip.ExtractOptions = 4;
     const int tested = zip.ExtractFiles();

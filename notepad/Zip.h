@@ -83,8 +83,6 @@ public:
 
     // The directory as read; names and comments already in the ANSI code page.
     const zipdir::Directory& Directory() const { return dir_; }
-    bool Oem() const { return dir_.oem; }
-    bool MultiDisk() const { return multiDisk_; }
 
     // The callback's work for one record (public so tests can drive it without a library).
     int HandleCallback(zipdll::CallbackRecord& record);
@@ -106,7 +104,6 @@ private:
     void readDirectory();
     void showProgressWindow();
     void hideProgressWindow();
-    void destroyProgressWindow();
     void answerPassword(zipdll::CallbackRecord& record);
     void answerOverwrite(zipdll::CallbackRecord& record);
     std::string extractFolder() const;

@@ -1,28 +1,12 @@
 #include "notepad/ZipDirectory.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zipdir {
 
 namespace {
 
-using zipfmt::Get16;
 using zipfmt::Get32;
-
-EndRecord parseEnd(const unsigned char* p)
-{
-    EndRecord end;
-    std::memcpy(end.raw.data(), p, kEndRecordSize);
-    end.disk = Get16(p + 4);
-    end.directoryDisk = Get16(p + 6);
-    end.diskEntries = Get16(p + 8);
-    end.totalEntries = Get16(p + 10);
-    end.directorySize = Get32(p + 12);
-    end.directoryOffset = Get32(p + 16);
-    end.commentLength = Get16(p + 20);
-    return end;
-}
 
 // Where the directory ends, and its entry count, size and stored offset: from
 // the Zip64 end record when a locator stands before the end record (other
@@ -56,10 +40,11 @@ Bounds directoryBounds(ByteSource& source, const Directory& dir)
 
 } // namespace
 
-EndRecord EmptyEndRecord()
+zipfmt::Bytes EmptyArchive()
 {
-    unsigned char raw[kEndRecordSize] = {0x50, 0x4B, 0x05, 0x06};
-    return parseEnd(raw);
+    zipfmt::Bytes bytes;
+    zipfmt::AppendEndRecord(bytes, EndRecord{});
+    return bytes;
 }
 
 bool IsOemHost(std::uint16_t versionMadeBy)
@@ -74,9 +59,8 @@ bool FindEndRecord(ByteSource& source, std::int64_t& position, EndRecord& end)
     if (size < kEndRecordSize) return false;
     unsigned char last[kEndRecordSize];
     if (!source.readExact(size - kEndRecordSize, last, sizeof last)) return false;
-    if (Get32(last) == kEndSignature) {
+    if (zipfmt::ParseEndRecord(last, end)) {
         position = static_cast<std::int64_t>(size - kEndRecordSize);
-        end = parseEnd(last);
         return true;
     }
     // An archive comment follows the record: search backwards for its signature.
@@ -84,9 +68,8 @@ bool FindEndRecord(ByteSource& source, std::int64_t& position, EndRecord& end)
     std::vector<unsigned char> tail(static_cast<std::size_t>(window));
     if (!source.readExact(size - window, tail.data(), tail.size())) return false;
     for (std::size_t i = tail.size() - kEndRecordSize + 1; i-- > 0;) {
-        if (Get32(tail.data() + i) != kEndSignature) continue;
+        if (!zipfmt::ParseEndRecord(tail.data() + i, end)) continue;
         position = static_cast<std::int64_t>(size - window + i);
-        end = parseEnd(tail.data() + i);
         return true;
     }
     return false;
@@ -124,21 +107,20 @@ Status ReadDirectory(ByteSource& source, Directory& dir, bool multiDisk)
     // Every header read is checked against the file, so a lying count ends in an error, not a huge allocation.
     for (std::uint64_t i = 0; walk ? offset < directoryEnd : i < bounds.entries; ++i) {
         Entry entry;
-        if (!source.readExact(offset, entry.header.data(), kCentralHeaderSize) ||
-            Get32(entry.header.data()) != kCentralSignature) {
+        unsigned char raw[kCentralHeaderSize];
+        if (!source.readExact(offset, raw, sizeof raw) || !zipfmt::ParseCentralHeader(raw, entry.header)) {
             dir.entries.clear();
             return Status::BadCentralHeader;
         }
-        const unsigned char* h = entry.header.data();
-        entry.versionMadeBy = Get16(h + 4);
-        entry.flags = Get16(h + 8);
-        entry.compressedSize = Get32(h + 20);
-        entry.size = Get32(h + 24);
-        entry.encrypted = (entry.flags & 1) != 0;
+        const zipfmt::CentralHeader& h = entry.header;
+        entry.versionMadeBy = h.versionMadeBy;
+        entry.flags = h.flags;
+        entry.compressedSize = h.compressedSize;
+        entry.size = h.size;
+        entry.encrypted = (entry.flags & zipfmt::kFlagEncrypted) != 0;
         offset += kCentralHeaderSize;
-        const std::uint16_t nameLength = Get16(h + 28), extraLength = Get16(h + 30), commentLength = Get16(h + 32);
         std::string* parts[] = {&entry.fileName, &entry.extraField, &entry.fileComment};
-        const std::uint16_t lengths[] = {nameLength, extraLength, commentLength};
+        const std::uint16_t lengths[] = {h.nameLength, h.extraLength, h.commentLength};
         for (int p = 0; p < 3; ++p) {
             parts[p]->resize(lengths[p]);
             if (lengths[p] > 0 && !source.readExact(offset, parts[p]->data(), lengths[p])) {

@@ -3,7 +3,6 @@
 // headers), so it is fuzzed natively.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,22 +21,13 @@ constexpr std::uint64_t kEndSearchWindow = zipfmt::kMaxCommentLength + kEndRecor
 
 using ByteSource = zipfmt::InputFile;
 
-struct EndRecord {
-    std::array<unsigned char, kEndRecordSize> raw{}; // as in the file
-    std::uint16_t disk = 0;
-    std::uint16_t directoryDisk = 0;
-    std::uint16_t diskEntries = 0;
-    std::uint16_t totalEntries = 0;
-    std::uint32_t directorySize = 0;
-    std::uint32_t directoryOffset = 0;
-    std::uint16_t commentLength = 0;
-};
+using EndRecord = zipfmt::EndRecord;
 
-// A fresh end record: its signature, every other byte zero.
-EndRecord EmptyEndRecord();
+// A new archive with no entries: its end record alone, every field zero.
+zipfmt::Bytes EmptyArchive();
 
 struct Entry {
-    std::array<unsigned char, kCentralHeaderSize> header{}; // the fixed central header as in the file
+    zipfmt::CentralHeader header;
     std::uint16_t versionMadeBy = 0;
     std::uint16_t flags = 0;
     std::uint32_t compressedSize = 0;
@@ -49,7 +39,7 @@ struct Entry {
 };
 
 struct Directory {
-    EndRecord end = EmptyEndRecord();
+    EndRecord end;
     std::int64_t endPosition = -1; // -1: not found
     std::string comment;
     std::vector<Entry> entries;

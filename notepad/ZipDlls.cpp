@@ -66,7 +66,6 @@ const UnzDllFunctions& LoadUnzDll(const std::string& dllDir)
 }
 
 bool ZipDllLoaded() { return static_cast<bool>(g_zip.module); }
-bool UnzDllLoaded() { return static_cast<bool>(g_unz.module); }
 
 void UnloadZipDlls()
 {

@@ -25,5 +25,4 @@ const ZipDllFunctions& LoadZipDll(const std::string& dllDir);
 const UnzDllFunctions& LoadUnzDll(const std::string& dllDir);
 
 bool ZipDllLoaded();
-bool UnzDllLoaded();
 void UnloadZipDlls();

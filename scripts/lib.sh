@@ -270,3 +270,20 @@ winpath() {
 
 # median NUMBER...: the middle value.
 median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+# wall_seconds COMMAND...: the wall time of one run of COMMAND, its output discarded.
+wall_seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 </dev/null
+  end=$(date +%s.%N)
+  awk "BEGIN { print $end - $start }"
+}
+
+# median_seconds RUNS COMMAND...: the median wall time of RUNS runs of COMMAND.
+median_seconds() {
+  local runs=$1 times=()
+  shift
+  for _ in $(seq "$runs"); do times+=("$(wall_seconds "$@")"); done
+  median "${times[@]}"
+}

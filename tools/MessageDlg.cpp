@@ -18,46 +18,49 @@ int showBox(MessageRequest request)
     return MessageBoxA(ApplicationWindow(), request.text.c_str(), request.caption.c_str(), request.style);
 }
 
+const char* typeCaption(MsgType type)
+{
+    switch (type) {
+    case MsgType::Warning: return "Warning";
+    case MsgType::Error: return "Error";
+    case MsgType::Information: return "Information";
+    case MsgType::Confirmation: return "Confirm";
+    }
+    return "";
+}
+
+UINT typedStyle(MsgType type, MsgButtons buttons)
+{
+    UINT style = 0;
+    switch (type) {
+    case MsgType::Warning: style = MB_ICONWARNING; break;
+    case MsgType::Error: style = MB_ICONERROR; break;
+    case MsgType::Information: style = MB_ICONINFORMATION; break;
+    case MsgType::Confirmation: style = MB_ICONQUESTION; break;
+    }
+    switch (buttons) {
+    case MsgButtons::Ok: style |= MB_OK; break;
+    case MsgButtons::OkCancel: style |= MB_OKCANCEL; break;
+    case MsgButtons::YesNo: style |= MB_YESNO; break;
+    case MsgButtons::YesNoCancel: style |= MB_YESNOCANCEL; break;
+    case MsgButtons::RetryCancel: style |= MB_RETRYCANCEL; break;
+    }
+    return style;
+}
+
 } // namespace
 
 int MessageDlg(std::string_view text, MsgType type, MsgButtons buttons)
 {
-    MessageRequest request;
-    request.text = std::string(text);
-    switch (type) {
-    case MsgType::Warning:
-        request.caption = "Warning";
-        request.style = MB_ICONWARNING;
-        break;
-    case MsgType::Error:
-        request.caption = "Error";
-        request.style = MB_ICONERROR;
-        break;
-    case MsgType::Information:
-        request.caption = "Information";
-        request.style = MB_ICONINFORMATION;
-        break;
-    case MsgType::Confirmation:
-        request.caption = "Confirm";
-        request.style = MB_ICONQUESTION;
-        break;
-    }
-    switch (buttons) {
-    case MsgButtons::Ok: request.style |= MB_OK; break;
-    case MsgButtons::OkCancel: request.style |= MB_OKCANCEL; break;
-    case MsgButtons::YesNo: request.style |= MB_YESNO; break;
-    case MsgButtons::YesNoCancel: request.style |= MB_YESNOCANCEL; break;
-    case MsgButtons::RetryCancel: request.style |= MB_RETRYCANCEL; break;
-    }
-    return showBox(std::move(request));
+    return showBox(MessageRequest{std::string(text), typeCaption(type), typedStyle(type, buttons)});
+}
+
+int ApplicationMessageDlg(std::string_view text, MsgType type, MsgButtons buttons)
+{
+    return showBox(MessageRequest{std::string(text), ApplicationTitle(), typedStyle(type, buttons)});
 }
 
 void ShowPlainMessage(std::string_view text) { showBox(MessageRequest{std::string(text), ApplicationTitle(), MB_OK}); }
-
-int ShowApplicationMessage(std::string_view text, UINT style)
-{
-    return showBox(MessageRequest{std::string(text), ApplicationTitle(), style});
-}
 
 std::string ApplicationErrorText(std::string_view message)
 {

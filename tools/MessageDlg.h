@@ -1,6 +1,7 @@
 // Every message box of the program goes through here: the four typed boxes
-// ("Warning", "Error", "Information", "Confirm"), the plain box and the
-// application's error box. Tests may answer boxes instead of the user.
+// ("Warning", "Error", "Information", "Confirm"), the same under the
+// application title, the plain box and the application's error box. Tests may
+// answer boxes instead of the user.
 #pragma once
 
 #include <windows.h>
@@ -26,9 +27,9 @@ int MessageDlg(std::string_view text, MsgType type, MsgButtons buttons);
 // A box with the application title as caption and an OK button.
 void ShowPlainMessage(std::string_view text);
 
-// A box with the application title as caption and the given MB_* buttons and
-// icon; returns the button pressed.
-int ShowApplicationMessage(std::string_view text, UINT style);
+// A typed box with the application title as caption instead of the type's
+// name (the ZIP component's notices and questions); returns the button pressed.
+int ApplicationMessageDlg(std::string_view text, MsgType type, MsgButtons buttons);
 
 // The application's error box: the message with a full stop added where it has
 // none, titled with the application title.

@@ -126,13 +126,6 @@ bool WinOutputFile::close()
     return flushed && closed;
 }
 
-std::string AnsiToOem(std::string_view text)
-{
-    std::string out(text);
-    if (!out.empty()) CharToOemBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
-    return out;
-}
-
 std::wstring ToWide(std::string_view text, UINT codePage)
 {
     if (text.empty()) return {};

@@ -69,8 +69,6 @@ private:
     std::string error_;
 };
 
-// Entry names in the archive are in the OEM code page (or UTF-8 when flagged).
-std::string AnsiToOem(std::string_view text);
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy);
 // The same, false when the ANSI code page cannot write every character of the name.
 bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::string& ansi);

@@ -9,20 +9,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FullPath.h"
 #include "platform/UniqueHandle.h"
 #include "ziplibs/CngAes.h"
+#include "ziplibs/EncoderPool.h"
 #include "ziplibs/WinFiles.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ZipReader.h"
@@ -73,16 +70,6 @@ std::wstring fileNameOf(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-std::string fullPath(const std::string& path)
-{
-    const DWORD need = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (need == 0) return path;
-    std::string out(need, '\0');
-    const DWORD got = GetFullPathNameA(path.c_str(), need, out.data(), nullptr);
-    out.resize(got < need ? got : 0);
-    return out.empty() ? path : out;
-}
-
 // Entry names compare without regard to case, as the file system does.
 std::string nameKey(const SourceFile& s) { return EntryNameKey(s.entryName, s.utf8Name); }
 std::string nameKey(const zipfmt::ArchiveEntry& e)
@@ -118,6 +105,38 @@ bool sameFile(const std::wstring& a, const std::wstring& b)
 // Later DOS date and time compare as one 32-bit number.
 std::uint32_t dosStamp(const zipfmt::DosTime& t) { return (std::uint32_t{t.date} << 16) | t.time; }
 
+// The new archive, made beside the old one so that putting it in place is a
+// rename; deleted unless it took the old one's place.
+class TempArchive {
+public:
+    TempArchive() = default;
+    TempArchive(const TempArchive&) = delete;
+    TempArchive& operator=(const TempArchive&) = delete;
+    ~TempArchive()
+    {
+        if (!path_.empty()) DeleteFileA(path_.c_str());
+    }
+    // A new empty file in folder (the current one when empty).
+    bool create(const std::string& folder)
+    {
+        std::string name(MAX_PATH + 1, '\0');
+        if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "zip", 0, name.data())) return false;
+        path_ = name.c_str();
+        return true;
+    }
+    const std::string& path() const { return path_; }
+    bool replace(const std::string& archive)
+    {
+        if (!MoveFileExA(path_.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return false;
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+};
+
 class ArchiveUpdate {
 public:
     ArchiveUpdate(const zipdll::AddCommand& command, CallbackChannel& channel) : cmd_(command), channel_(channel) {}
@@ -136,12 +155,24 @@ private:
         return false;
     }
     int write();
+    bool plan();
+    std::vector<zipfmt::EncodeOptions> saltedOptions(const zipfmt::EncodeOptions& base) const;
+    Encoded encode(std::size_t i, const zipfmt::EncodeOptions& options, const std::atomic<bool>& stop) const;
+    bool writeEntry(std::size_t i, zipfmt::ArchiveWriter& writer, EncoderPool& pool,
+                    const zipfmt::EncodeOptions& options, zipfmt::BlockDeflater* blocks);
+    bool commit(zipfmt::ArchiveWriter& writer, WinOutputFile& out, TempArchive& temp);
 
     const zipdll::AddCommand& cmd_;
     CallbackChannel& channel_;
     std::vector<SourceFile> sources_;
     std::string archive_;
     std::optional<CngAesProvider> aes_;
+    // The plan: the existing archive, which of its entries stay, and the files to add.
+    WinInputFile old_;
+    zipfmt::ArchiveDirectory oldDir_;
+    bool haveOld_ = false;
+    std::vector<bool> keep_;
+    std::vector<SourceFile> jobs_;
 };
 
 std::wstring ArchiveUpdate::entryNameFor(const std::wstring& path, const std::wstring& root, bool folder) const
@@ -221,9 +252,9 @@ void ArchiveUpdate::walkFolder(const std::wstring& folder, const std::wstring& p
 bool ArchiveUpdate::collectSpec(const zipdll::AddFileSpec& spec)
 {
     if (!spec.spec || !*spec.spec) return true;
-    const std::string path = fullPath(spec.spec);
+    const std::string path = FullPathName(spec.spec);
     const bool recurse = spec.recurse != 0 || cmd_.recurse != 0;
-    std::string root = spec.rootDir && *spec.rootDir ? fullPath(spec.rootDir) : parentOf(path);
+    std::string root = spec.rootDir && *spec.rootDir ? FullPathName(spec.rootDir) : parentOf(path);
     while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
     const std::wstring widePath = ToWide(path), wideRoot = ToWide(root);
     const std::size_t before = sources_.size();
@@ -275,15 +306,6 @@ bool ArchiveUpdate::collect()
     return true;
 }
 
-// The result of compressing one file ahead of the writer.
-struct Encoded {
-    bool ready = false;
-    zipfmt::EncodeStatus status = zipfmt::EncodeStatus::Ok;
-    zipfmt::EncodedInfo info;
-    zipfmt::MemoryOutput data;
-    std::string error;
-};
-
 std::string encodeFailure(const SourceFile& s, zipfmt::EncodeStatus status, const std::string& detail)
 {
     switch (status) {
@@ -298,6 +320,124 @@ std::string encodeFailure(const SourceFile& s, zipfmt::EncodeStatus status, cons
     }
 }
 
+// Reads the existing archive and decides which of its entries stay and which files are added.
+bool ArchiveUpdate::plan()
+{
+    const DWORD oldAttributes = GetFileAttributesA(archive_.c_str());
+    haveOld_ = oldAttributes != INVALID_FILE_ATTRIBUTES;
+    if (haveOld_) {
+        if (oldAttributes & FILE_ATTRIBUTE_READONLY)
+            return error(zipdll::kErrorOutput, "Cannot update \"" + archive_ + "\": the file is read-only.");
+        if (!old_.open(archive_, FILE_SHARE_READ))
+            return error(zipdll::kErrorOutput, "Cannot open \"" + archive_ + "\": " + old_.lastError() + ".");
+        std::string why;
+        if (!zipfmt::ReadArchiveDirectory(old_, oldDir_, why))
+            return error(zipdll::kErrorFormat, "\"" + archive_ + "\" " + why + ".");
+    }
+    keep_.assign(oldDir_.entries.size(), true);
+    // An archive of another program may hold a name twice: a file that replaces it replaces every copy.
+    std::unordered_map<std::string, std::vector<std::size_t>> oldByName;
+    for (std::size_t i = 0; i < oldDir_.entries.size(); ++i) oldByName[nameKey(oldDir_.entries[i])].push_back(i);
+    for (SourceFile& s : sources_) {
+        const zipfmt::DosTime stamp = dosTimeOf(s.lastWrite);
+        const auto existing = oldByName.find(nameKey(s));
+        if (existing == oldByName.end()) {
+            if (!cmd_.freshen) jobs_.push_back(std::move(s));
+            continue;
+        }
+        const zipfmt::ArchiveEntry& previous = oldDir_.entries[existing->second.front()];
+        const bool newer = dosStamp(stamp) > dosStamp({previous.header.time, previous.header.date});
+        if ((cmd_.freshen || cmd_.update) && !newer) continue;
+        for (const std::size_t i : existing->second) keep_[i] = false;
+        jobs_.push_back(std::move(s));
+    }
+    return true;
+}
+
+// Random bytes for the encryption headers, drawn here: workers share nothing but their slot.
+std::vector<zipfmt::EncodeOptions> ArchiveUpdate::saltedOptions(const zipfmt::EncodeOptions& base) const
+{
+    std::random_device device;
+    std::mt19937 random(device() ^ static_cast<unsigned>(GetTickCount()) ^ GetCurrentProcessId());
+    std::vector<zipfmt::EncodeOptions> options(jobs_.size(), base);
+    for (zipfmt::EncodeOptions& o : options)
+        for (unsigned char& b : o.salt) b = static_cast<unsigned char>(random());
+    return options;
+}
+
+// A worker's work: one small file compressed whole.
+Encoded ArchiveUpdate::encode(std::size_t i, const zipfmt::EncodeOptions& options, const std::atomic<bool>& stop) const
+{
+    Encoded result;
+    WinInputFile in;
+    if (!in.open(jobs_[i].widePath)) {
+        result.status = zipfmt::EncodeStatus::ReadError;
+        result.error = in.lastError();
+        return result;
+    }
+    result.status = zipfmt::EncodeEntryData(in, options, dosTimeOf(jobs_[i].lastWrite).time, result.data,
+                                            [&](std::uint64_t) { return !stop.load(); }, result.info);
+    if (result.status == zipfmt::EncodeStatus::ReadError) result.error = in.lastError();
+    return result;
+}
+
+// Writes file i: false when it failed (and said so) or the caller cancelled.
+bool ArchiveUpdate::writeEntry(std::size_t i, zipfmt::ArchiveWriter& writer, EncoderPool& pool,
+                               const zipfmt::EncodeOptions& options, zipfmt::BlockDeflater* blocks)
+{
+    const SourceFile& s = jobs_[i];
+    if (!channel_.send(zipdll::kFileBegin, channel_.units(s.size), s.shownName)) return false;
+    zipfmt::NewEntry entry;
+    entry.name = s.entryName;
+    entry.utf8 = s.utf8Name;
+    entry.time = dosTimeOf(s.lastWrite);
+    entry.externalAttributes = s.attributes & 0xFF;
+    std::string why;
+    if (s.folder) {
+        if (!writer.addFolder(entry, why)) return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + ".");
+    } else if (pool.pooled(i)) {
+        const std::optional<Encoded> result = pool.take(i, [&] { return channel_.send(zipdll::kMessageLine, 0, ""); });
+        if (!result) return false;
+        if (result->status != zipfmt::EncodeStatus::Ok)
+            return error(zipdll::kErrorInput, encodeFailure(s, result->status, result->error));
+        if (!writer.addEncoded(entry, result->info, result->data.bytes(), why))
+            return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + ".");
+        if (cmd_.progress && !channel_.progress(s.size)) return false;
+    } else {
+        pool.passed(i);
+        WinInputFile in;
+        if (!in.open(s.widePath))
+            return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError()));
+        const zipfmt::EncodeStatus status = writer.addFile(
+            entry, in, options, [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); }, why,
+            blocks);
+        if (status == zipfmt::EncodeStatus::Cancelled) return false;
+        if (status != zipfmt::EncodeStatus::Ok)
+            return error(status == zipfmt::EncodeStatus::WriteError ? zipdll::kErrorOutput : zipdll::kErrorInput,
+                         encodeFailure(s, status, why));
+    }
+    if (channel_.cancelled()) return false;
+    if (cmd_.trace) channel_.send(zipdll::kMessageLine, 0, "added: " + s.shownName);
+    return true;
+}
+
+// Ends the new archive and puts it in place of the old one.
+bool ArchiveUpdate::commit(zipfmt::ArchiveWriter& writer, WinOutputFile& out, TempArchive& temp)
+{
+    std::string comment = cmd_.comment ? cmd_.comment : "";
+    if (comment.empty() && haveOld_) comment = oldDir_.comment;
+    std::string why;
+    if (!writer.finish(comment, why)) return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + ".");
+    if (!out.close())
+        return error(zipdll::kErrorOutput, "Cannot write the archive: " + std::string(out.lastError()) + ".");
+    if (channel_.cancelled()) return false;
+    old_.close();
+    if (!temp.replace(archive_))
+        return error(zipdll::kErrorOutput,
+                     "Cannot replace \"" + archive_ + "\": " + SystemErrorText(GetLastError()) + ".");
+    return true;
+}
+
 int ArchiveUpdate::write()
 {
     const bool encrypt = cmd_.encrypt != 0 && cmd_.password && *cmd_.password;
@@ -306,226 +446,56 @@ int ArchiveUpdate::write()
     base.encrypt = encrypt;
     if (encrypt) base.password = cmd_.password;
     if (encrypt && !chooseEncryption(base)) return 0;
-
-    // The existing archive: what stays, and which files replace or join it.
-    WinInputFile old;
-    zipfmt::ArchiveDirectory oldDir;
-    const DWORD oldAttributes = GetFileAttributesA(archive_.c_str());
-    const bool haveOld = oldAttributes != INVALID_FILE_ATTRIBUTES;
-    if (haveOld) {
-        if (oldAttributes & FILE_ATTRIBUTE_READONLY)
-            return error(zipdll::kErrorOutput, "Cannot update \"" + archive_ + "\": the file is read-only."), 0;
-        if (!old.open(archive_, FILE_SHARE_READ))
-            return error(zipdll::kErrorOutput, "Cannot open \"" + archive_ + "\": " + old.lastError() + "."), 0;
-        std::string why;
-        if (!zipfmt::ReadArchiveDirectory(old, oldDir, why))
-            return error(zipdll::kErrorFormat, "\"" + archive_ + "\" " + why + "."), 0;
-    }
-    std::vector<bool> keep(oldDir.entries.size(), true);
-    // An archive of another program may hold a name twice: a file that replaces it replaces every copy.
-    std::unordered_map<std::string, std::vector<std::size_t>> oldByName;
-    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) oldByName[nameKey(oldDir.entries[i])].push_back(i);
-    std::vector<SourceFile> jobs;
-    for (SourceFile& s : sources_) {
-        const zipfmt::DosTime stamp = dosTimeOf(s.lastWrite);
-        const auto existing = oldByName.find(nameKey(s));
-        if (existing == oldByName.end()) {
-            if (!cmd_.freshen) jobs.push_back(std::move(s));
-            continue;
-        }
-        const zipfmt::ArchiveEntry& previous = oldDir.entries[existing->second.front()];
-        const bool newer = dosStamp(stamp) > dosStamp({previous.header.time, previous.header.date});
-        if ((cmd_.freshen || cmd_.update) && !newer) continue;
-        for (const std::size_t i : existing->second) keep[i] = false;
-        jobs.push_back(std::move(s));
-    }
-    if (jobs.empty()) {
+    if (!plan()) return 0;
+    if (jobs_.empty()) {
         channel_.message(zipdll::kInfo, "Nothing to add: the archive is up to date.");
         return 0;
     }
-
     std::uint64_t total = 0;
-    for (const SourceFile& s : jobs) total += s.size;
-    channel_.beginBatch(total, static_cast<int>(jobs.size()));
+    for (const SourceFile& s : jobs_) total += s.size;
+    channel_.beginBatch(total, static_cast<int>(jobs_.size()));
 
-    // The temporary archive beside the real one, so that the final replace is a rename.
-    const std::string folder = parentOf(fullPath(archive_));
-    std::string tempPath(MAX_PATH + 1, '\0');
-    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "zip", 0, tempPath.data()))
-        return error(zipdll::kErrorOutput,
-                     "Cannot create a temporary file in \"" + folder + "\": " + SystemErrorText(GetLastError()) + "."),
+    const std::string folder = parentOf(FullPathName(archive_));
+    TempArchive temp;
+    if (!temp.create(folder))
+        return error(zipdll::kErrorOutput, "Cannot create a temporary file in \"" + folder +
+                                               "\": " + SystemErrorText(GetLastError()) + "."),
                0;
-    tempPath.resize(std::strlen(tempPath.c_str()));
-    struct TempFile {
-        std::string path;
-        bool keep = false;
-        ~TempFile()
-        {
-            if (!keep) DeleteFileA(path.c_str());
-        }
-    } temp{tempPath};
-
     WinOutputFile out;
-    if (!out.create(temp.path, CREATE_ALWAYS))
-        return error(zipdll::kErrorOutput, "Cannot write \"" + temp.path + "\": " + out.lastError() + "."), 0;
+    if (!out.create(temp.path(), CREATE_ALWAYS))
+        return error(zipdll::kErrorOutput, "Cannot write \"" + temp.path() + "\": " + out.lastError() + "."), 0;
     zipfmt::ArchiveWriter writer(out);
     std::string why;
-    for (std::size_t i = 0; i < oldDir.entries.size(); ++i) {
-        if (!keep[i]) continue;
-        if (!writer.copyEntry(old, oldDir, oldDir.entries[i], why))
-            return error(zipdll::kErrorOutput, "Cannot copy \"" + oldDir.entries[i].name + "\": " + why + "."), 0;
+    for (std::size_t i = 0; i < oldDir_.entries.size(); ++i) {
+        if (!keep_[i]) continue;
+        if (!writer.copyEntry(old_, oldDir_, oldDir_.entries[i], why))
+            return error(zipdll::kErrorOutput, "Cannot copy \"" + oldDir_.entries[i].name + "\": " + why + "."), 0;
     }
 
-    // Random bytes for the encryption headers, drawn here: workers share nothing but their slot.
-    std::random_device device;
-    std::mt19937 random(device() ^ static_cast<unsigned>(GetTickCount()) ^ GetCurrentProcessId());
-    std::vector<zipfmt::EncodeOptions> options(jobs.size(), base);
-    for (zipfmt::EncodeOptions& o : options)
-        for (unsigned char& b : o.salt) b = static_cast<unsigned char>(random());
-
-    // Workers take the small files in order, at most a window ahead of the writer.
-    std::vector<Encoded> slots(jobs.size());
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::atomic<bool> stop{false};
-    std::size_t nextJob = 0, written = 0;
+    const std::vector<zipfmt::EncodeOptions> options = saltedOptions(base);
     // Few workers and a short window: compressed files wait in memory, and a 32-bit process has little of it.
     const unsigned cores = UsableCores();
+    std::vector<bool> small(jobs_.size());
+    for (std::size_t i = 0; i < jobs_.size(); ++i) small[i] = !jobs_[i].folder && jobs_[i].size <= kParallelLimit;
     std::unique_ptr<zipfmt::BlockDeflater> blocks;
     if (cores > 1 && base.level > 0 &&
-        std::any_of(jobs.begin(), jobs.end(), [](const SourceFile& s) { return !s.folder && s.size > kParallelLimit; }))
+        std::any_of(jobs_.begin(), jobs_.end(), [](const SourceFile& s) { return !s.folder && s.size > kParallelLimit; }))
         blocks = std::make_unique<zipfmt::BlockDeflater>(cores);
-    const std::size_t window = cores + 2;
-    auto small = [&](std::size_t i) { return !jobs[i].folder && jobs[i].size <= kParallelLimit; };
-    auto worker = [&] {
-        for (;;) {
-            std::size_t i;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] {
-                    while (nextJob < jobs.size() && !small(nextJob)) ++nextJob;
-                    return stop || nextJob >= jobs.size() || nextJob < written + window;
-                });
-                if (stop || nextJob >= jobs.size()) return;
-                i = nextJob++;
-            }
-            Encoded result;
-            try {
-                WinInputFile in;
-                if (!in.open(jobs[i].widePath)) {
-                    result.status = zipfmt::EncodeStatus::ReadError;
-                    result.error = in.lastError();
-                } else {
-                    result.status = zipfmt::EncodeEntryData(
-                        in, options[i], dosTimeOf(jobs[i].lastWrite).time, result.data,
-                        [&](std::uint64_t) { return !stop.load(); }, result.info);
-                    if (result.status == zipfmt::EncodeStatus::ReadError) result.error = in.lastError();
-                }
-            } catch (const std::exception& e) {
-                result.status = zipfmt::EncodeStatus::WriteError;
-                result.error = e.what();
-            }
-            std::lock_guard lock(mutex);
-            result.ready = true;
-            slots[i] = std::move(result);
-            changed.notify_all();
-        }
-    };
-    const bool anySmall = std::any_of(jobs.begin(), jobs.end(),
-                                      [](const SourceFile& s) { return !s.folder && s.size <= kParallelLimit; });
-    std::vector<std::thread> workers;
-    if (anySmall && jobs.size() > 1)
-        for (unsigned c = 0; c < cores; ++c) workers.emplace_back(worker);
-    struct JoinWorkers {
-        std::vector<std::thread>& threads;
-        std::atomic<bool>& stop;
-        std::mutex& mutex;
-        std::condition_variable& changed;
-        ~JoinWorkers()
-        {
-            {
-                std::lock_guard lock(mutex);
-                stop = true;
-            }
-            changed.notify_all();
-            for (std::thread& t : threads) t.join();
-        }
-    } joinWorkers{workers, stop, mutex, changed};
-
-    int added = 0;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const SourceFile& s = jobs[i];
-        if (!channel_.send(zipdll::kFileBegin, channel_.units(s.size), s.shownName)) return 0;
-        zipfmt::NewEntry entry;
-        entry.name = s.entryName;
-        entry.utf8 = s.utf8Name;
-        entry.time = dosTimeOf(s.lastWrite);
-        entry.externalAttributes = s.attributes & 0xFF;
-        if (s.folder) {
-            if (!writer.addFolder(entry, why))
-                return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + "."), 0;
-        } else if (!workers.empty() && small(i)) {
-            Encoded result;
-            {
-                std::unique_lock lock(mutex);
-                while (!changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return slots[i].ready; })) {
-                    // Still compressing: let the caller's window run, and hear a cancel.
-                    lock.unlock();
-                    const bool goOn = channel_.send(zipdll::kMessageLine, 0, "");
-                    lock.lock();
-                    if (!goOn) return 0;
-                }
-                result = std::move(slots[i]);
-                written = i + 1;
-            }
-            changed.notify_all();
-            if (result.status != zipfmt::EncodeStatus::Ok)
-                return error(zipdll::kErrorInput, encodeFailure(s, result.status, result.error)), 0;
-            if (!writer.addEncoded(entry, result.info, result.data.bytes(), why))
-                return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + "."), 0;
-            if (cmd_.progress && !channel_.progress(s.size)) return 0;
-        } else {
-            {
-                std::lock_guard lock(mutex);
-                written = i + 1;
-            }
-            changed.notify_all();
-            WinInputFile in;
-            if (!in.open(s.widePath))
-                return error(zipdll::kErrorInput, encodeFailure(s, zipfmt::EncodeStatus::ReadError, in.lastError())), 0;
-            const zipfmt::EncodeStatus status = writer.addFile(
-                entry, in, options[i], [&](std::uint64_t bytes) { return !cmd_.progress || channel_.progress(bytes); },
-                why, blocks.get());
-            if (status == zipfmt::EncodeStatus::Cancelled) return 0;
-            if (status != zipfmt::EncodeStatus::Ok)
-                return error(status == zipfmt::EncodeStatus::WriteError ? zipdll::kErrorOutput : zipdll::kErrorInput,
-                             encodeFailure(s, status, why)),
-                       0;
-        }
-        if (channel_.cancelled()) return 0;
-        if (cmd_.trace) channel_.send(zipdll::kMessageLine, 0, "added: " + s.shownName);
-        ++added;
+    {
+        EncoderPool pool(std::move(small), cores, cores + 2, [&](std::size_t i, const std::atomic<bool>& stop) {
+            return encode(i, options[i], stop);
+        });
+        for (std::size_t i = 0; i < jobs_.size(); ++i)
+            if (!writeEntry(i, writer, pool, options[i], blocks.get())) return 0;
     }
-
-    std::string comment = cmd_.comment ? cmd_.comment : "";
-    if (comment.empty() && haveOld) comment = oldDir.comment;
-    if (!writer.finish(comment, why)) return error(zipdll::kErrorOutput, "Cannot write the archive: " + why + "."), 0;
-    if (!out.close())
-        return error(zipdll::kErrorOutput, "Cannot write the archive: " + std::string(out.lastError()) + "."), 0;
-    if (channel_.cancelled()) return 0;
-    old.close();
-    if (!MoveFileExA(temp.path.c_str(), archive_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return error(zipdll::kErrorOutput,
-                     "Cannot replace \"" + archive_ + "\": " + SystemErrorText(GetLastError()) + "."),
-               0;
-    temp.keep = true;
+    if (!commit(writer, out, temp)) return 0;
 
     if (cmd_.moveFiles)
-        for (const SourceFile& s : jobs)
+        for (const SourceFile& s : jobs_)
             if (!s.folder && !DeleteFileW(s.widePath.c_str()))
                 channel_.message(zipdll::kWarning,
                                  "Cannot delete \"" + s.path + "\": " + SystemErrorText(GetLastError()) + ".");
-    return added;
+    return static_cast<int>(jobs_.size());
 }
 
 bool ArchiveUpdate::chooseEncryption(zipfmt::EncodeOptions& options)
@@ -547,7 +517,7 @@ bool ArchiveUpdate::chooseEncryption(zipfmt::EncodeOptions& options)
 int ArchiveUpdate::run()
 {
     if (!cmd_.archive || !*cmd_.archive) return error(zipdll::kErrorOutput, "No archive name was given."), 0;
-    archive_ = fullPath(cmd_.archive);
+    archive_ = FullPathName(cmd_.archive);
     if (!collect()) return 0;
     if (sources_.empty()) {
         channel_.message(zipdll::kWarning, "No files to add.");
@@ -555,6 +525,7 @@ int ArchiveUpdate::run()
         return 0;
     }
     const int added = write();
+    old_.close();
     channel_.send(zipdll::kEndBatch, added);
     return channel_.cancelled() ? 0 : added;
 }

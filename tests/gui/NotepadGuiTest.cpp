@@ -12,59 +12,14 @@
 #include "notepad/NotepadIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/gui/Expect.h"
+#include "tests/gui/NotepadGui.h"
 #include "tests/support/Fixtures.h"
 
 using gui::ProgramUnderTest;
 using namespace fixtures;
+using namespace notepadgui;
 
 namespace {
-
-std::string hostCommand(const std::string& file, const std::string& options = "--normal")
-{
-    return "\"" + ExeDir() + "\\wininfo_notepad_host.exe\" \"" + file + "\" " + options;
-}
-
-// The Linux path of a file, for the Linux programs that check what the notepad wrote.
-std::string unixPath(const std::string& windowsPath)
-{
-    using Convert = char*(CDECL*)(const wchar_t*);
-    auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert) return "";
-    std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* name = convert(wide.c_str());
-    if (!name) return "";
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
-}
-
-// Runs a Linux shell command (wine starts Linux programs itself) and gives
-// what it printed, with its exit status on a last line "status N".
-std::string runLinux(const std::string& command, const TempFolder& folder)
-{
-    const std::string log = folder / "linux.log";
-    DeleteFileA(log.c_str());
-    const std::string line =
-        "Z:\\bin\\sh -c \"(" + command + ") >'" + unixPath(log) + "' 2>&1; echo status $? >>'" + unixPath(log) + "'\"";
-    Run(line, 120000);
-    WaitForFile(log, 60000);
-    for (int i = 0; i < 100 && ReadTextFile(log).find("status ") == std::string::npos; ++i) Sleep(100);
-    return ReadTextFile(log);
-}
-
-struct FirstEdit {
-    HWND edit = nullptr;
-};
-
-BOOL CALLBACK findFirstEdit(HWND child, LPARAM param)
-{
-    char cls[32] = {};
-    GetClassNameA(child, cls, sizeof cls);
-    if (std::string(cls) != "Edit" || !IsWindowVisible(child)) return TRUE;
-    reinterpret_cast<FirstEdit*>(param)->edit = child;
-    return FALSE;
-}
 
 // The top-level windows of a process, described for a failure message.
 struct WindowList {
@@ -86,75 +41,6 @@ BOOL CALLBACK listWindow(HWND window, LPARAM param)
         std::string(cls) + " \"" + caption + "\" " + message + (IsWindowVisible(window) ? " visible" : "") + "\n";
     return TRUE;
 }
-
-class NotepadGui : public ::testing::Test {
-protected:
-    HWND memo(const ProgramUnderTest& program) const { return program.control(np::Memo1); }
-    std::pair<DWORD, DWORD> selection(const ProgramUnderTest& program) const
-    {
-        const LRESULT packed = SendMessageA(memo(program), EM_GETSEL, 0, 0);
-        return {LOWORD(packed), HIWORD(packed)};
-    }
-    bool modified(const ProgramUnderTest& program) const
-    {
-        return SendMessageA(memo(program), EM_GETMODIFY, 0, 0) != 0;
-    }
-    // Waits until what was posted to the program has been handled: a message sent
-    // is handled before posted ones, so the second one waits for them.
-    void settle(const ProgramUnderTest& program) const
-    {
-        program.sync();
-        program.sync();
-    }
-    // Types at the start of the text as keys would (each handled before the next).
-    void typeAtStart(ProgramUnderTest& program, const std::string& text) const
-    {
-        SendMessageA(memo(program), EM_SETSEL, 0, 0);
-        for (char c : text) SendMessageA(memo(program), WM_CHAR, static_cast<unsigned char>(c), 0);
-    }
-    void search(ProgramUnderTest& program, const std::string& text) const
-    {
-        SendMessageA(program.control(np::eSearchStr), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(program.control(np::Button1), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, &result);
-    }
-    // A command that opens no box, handled before this returns.
-    void commandNow(ProgramUnderTest& program, int id) const
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(program.main(), WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, 30000, &result);
-    }
-    // Waits for what a handler does after a box it showed was answered.
-    template <typename Condition>
-    bool eventually(Condition condition) const
-    {
-        const DWORD start = GetTickCount();
-        while (!condition() && GetTickCount() - start < 20000) Sleep(50);
-        return condition();
-    }
-    // Fills the first visible edit field of a file dialog and presses its OK button.
-    void answerFileDialog(ProgramUnderTest& program, const char* caption, const std::string& fileName) const
-    {
-        HWND dialog = program.waitForWindow("#32770", caption);
-        ASSERT_TRUE(dialog) << "no " << caption << " dialog";
-        FirstEdit search;
-        EnumChildWindows(dialog, findFirstEdit, reinterpret_cast<LPARAM>(&search));
-        HWND edit = search.edit;
-        ASSERT_TRUE(edit);
-        SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-        const DWORD start = GetTickCount();
-        while (IsWindow(dialog) && GetTickCount() - start < 10000) Sleep(30);
-        EXPECT_FALSE(IsWindow(dialog)) << caption << " dialog still open";
-    }
-    HWND hostWindow(const ProgramUnderTest& program) const
-    {
-        return program.waitForWindow("WinInfoNotepadHost", "", 2000);
-    }
-
-    TempFolder folder_{"notepadgui"};
-};
 
 TEST_F(NotepadGui, OpensTheFileSearchesEditsAndSaves)
 {
@@ -369,63 +255,6 @@ TEST_F(NotepadGui, AFileThatDidNotLoadIsNeverTheTargetOfASave)
             EXPECT_EQ(ReadTextFile(report), "the saved report\r\n");
         }
     }
-}
-
-// The archive of the notepad's file: AES-256, checked by 7-Zip; Python's zipfile reads its directory.
-TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
-{
-    const std::string path = folder_ / "REPORT.TXT";
-    WriteTextFile(path, "line one\r\nline two\r\n");
-    const std::string zip = folder_ / "REPORT.ZIP";
-    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
-    ASSERT_TRUE(program.main());
-    typeAtStart(program, "unsaved ");
-
-    // Cancelling the password box makes nothing.
-    program.command(np::SaveasZIPencrypted1);
-    gui::expectBox(program, "Confirm", "File " + path + "\r\nhas been Modified !\r\nSave Changes ?", IDYES);
-    answerFileDialog(program, "Save As", zip);
-    HWND box = program.waitForWindow("WinInfoInputBox", "Password");
-    ASSERT_TRUE(box);
-    EXPECT_TRUE(GetWindowLongA(GetDlgItem(box, 100), GWL_STYLE) & ES_PASSWORD);
-    EXPECT_TRUE(GetWindowLongA(GetDlgItem(box, 101), GWL_STYLE) & ES_PASSWORD);
-    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-    settle(program);
-    EXPECT_FALSE(FileExists(zip)) << "no archive without a password";
-    const std::string saved = "unsaved line one\r\nline two\r\n";
-    EXPECT_EQ(ReadTextFile(path), saved) << "saved before the export";
-
-    program.command(np::SaveasZIPencrypted1);
-    answerFileDialog(program, "Save As", zip);
-    box = program.waitForWindow("WinInfoInputBox", "Password");
-    ASSERT_TRUE(box);
-    auto fill = [&](const char* first, const char* second) {
-        SendMessageA(GetDlgItem(box, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(first));
-        SendMessageA(GetDlgItem(box, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(second));
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    };
-    fill("", "");
-    gui::expectBox(program, "Warning", "An empty password cannot protect the archive: please type a password !", IDOK);
-    fill("secret1", "secret2");
-    gui::expectBox(program, "Warning", "The two passwords are not the same: please type them again !", IDOK);
-    fill("Pass word 1", "Pass word 1");
-    gui::expectBox(program, "Information", zip + " is SAVED Succesfully !", IDOK);
-    EXPECT_EQ(program.close(), 0);
-    ASSERT_TRUE(FileExists(zip));
-
-    // AES-256 entries: 7-Zip decrypts them; Python's zipfile reads the directory only.
-    const std::string archive = unixPath(zip);
-    std::string out = runLinux("7z t '-pPass word 1' '" + archive + "'", folder_);
-    EXPECT_NE(out.find("Everything is Ok"), std::string::npos) << out;
-    out = runLinux("7z t -pwrong '" + archive + "'", folder_);
-    EXPECT_EQ(out.find("Everything is Ok"), std::string::npos) << "encrypted: a wrong password fails\n" << out;
-    out = runLinux("7z e -so '-pPass word 1' '" + archive + "' | cmp - '" + unixPath(path) + "' && echo same", folder_);
-    EXPECT_NE(out.find("same"), std::string::npos) << out;
-    out = runLinux("python3 -c \\\"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist(); "
-                   "print(len(i), i[0].filename, i[0].flag_bits & 1, i[0].compress_type)\\\" '" +
-                       archive + "'",
-                   folder_);
-    EXPECT_NE(out.find("1 REPORT.TXT 1 99"), std::string::npos) << "one AES entry (method 99)\n" << out;
 }
 
 TEST_F(NotepadGui, AFiftyMegabyteFileLoadsWhileTheWindowKeepsAnswering)

@@ -32,6 +32,17 @@ void WriteFile(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteTree(const std::string& root, const std::vector<TreeFile>& files)
+{
+    CreateDirectoryA(root.c_str(), nullptr);
+    for (const TreeFile& file : files) {
+        for (std::size_t slash = file.path.find('\\'); slash != std::string::npos;
+             slash = file.path.find('\\', slash + 1))
+            CreateDirectoryA((root + "\\" + file.path.substr(0, slash)).c_str(), nullptr);
+        WriteFile(root + "\\" + file.path, file.bytes);
+    }
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

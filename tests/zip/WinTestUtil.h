@@ -13,6 +13,12 @@ std::string ExeDir();
 // A fresh empty folder below the system's temporary folder.
 std::string ScratchDir(const std::string& name);
 void WriteFile(const std::string& path, const std::string& bytes);
+// Files below root, given by relative path and bytes; their folders are made as needed.
+struct TreeFile {
+    std::string path;
+    std::string bytes;
+};
+void WriteTree(const std::string& root, const std::vector<TreeFile>& files);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 void DeleteTree(const std::string& path);

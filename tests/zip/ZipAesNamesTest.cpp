@@ -3,27 +3,16 @@
 // write, names extraction would refuse, and archives that count 65535 entries.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "HostileArchives.h"
-#include "WinTestUtil.h"
-#include "dialogs/InputBox.h"
-#include "notepad/Zip.h"
+#include "LibraryFixture.h"
 #include "platform/UniqueHandle.h"
-#include "tools/MessageDlg.h"
 #include "ziplibs/format/ZipAes.h"
 #include "ziplibs/format/ZipReader.h"
 
 namespace {
 
-std::uint16_t methodOf(const zipdir::Entry& e) { return zipfmt::Get16(e.header.data() + 10); }
-
-bool anyMessageContains(const TZip& zip, const std::string& part)
-{
-    for (const std::string& m : zip.Messages())
-        if (m.find(part) != std::string::npos) return true;
-    return false;
-}
+using ziptest::AnyMessageContains;
+using ziptest::LastMessage;
 
 // The archive's directory as stored (names not converted).
 zipfmt::ArchiveDirectory storedDirectory(const std::string& path)
@@ -36,36 +25,7 @@ zipfmt::ArchiveDirectory storedDirectory(const std::string& path)
     return dir;
 }
 
-class ZipSecurity : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = ziptest::ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
-        archive_ = dir_ + "\\a.zip";
-    }
-    int test(TZip& zip, const std::string& password)
-    {
-        zip.SetZipPassword(password);
-        zip.ExtractOptions = 4;
-        zip.ExtractBaseDir = dir_;
-        return zip.ExtractFiles();
-    }
-    int extract(TZip& zip, const std::string& password, const std::string& base)
-    {
-        CreateDirectoryA(base.c_str(), nullptr);
-        zip.SetZipPassword(password);
-        zip.ExtractOptions = 1;
-        zip.ExtractBaseDir = base;
-        return zip.ExtractFiles();
-    }
-    std::string dir_, archive_;
-    std::vector<MessageRequest> boxes_;
-    ScopedMessageResponder answer_{[this](const MessageRequest& r) {
-        boxes_.push_back(r);
-        return IDYES;
-    }};
-    ScopedInputResponder noPassword_{[](const InputRequest&) { return std::optional<std::string>(); }};
-};
+class ZipSecurity : public ziptest::LibraryTest {};
 
 TEST_F(ZipSecurity, AesEntriesOpenWithTheirPasswordOnly)
 {
@@ -92,14 +52,14 @@ TEST_F(ZipSecurity, AesEntriesOpenWithTheirPasswordOnly)
     ASSERT_EQ(zip.AddFiles(), 1);
     ASSERT_EQ(zip.Directory().entries.size(), 4u);
     for (const zipdir::Entry& e : zip.Directory().entries) {
-        EXPECT_EQ(methodOf(e), zipfmt::kMethodAes) << e.fileName;
+        EXPECT_EQ(e.header.method, zipfmt::kMethodAes) << e.fileName;
         EXPECT_TRUE(e.encrypted) << e.fileName;
     }
     EXPECT_EQ(test(zip, "Aes pass 1"), 4);
-    EXPECT_EQ(zip.ErrorCount(), 0) << (zip.Messages().empty() ? "" : zip.Messages().back());
+    EXPECT_EQ(zip.ErrorCount(), 0) << LastMessage(zip);
     EXPECT_EQ(test(zip, "aes pass 1"), 0);
     EXPECT_GE(zip.ErrorCount(), 1);
-    EXPECT_TRUE(anyMessageContains(zip, "no valid password"));
+    EXPECT_TRUE(AnyMessageContains(zip, "no valid password"));
 
     const std::string out = dir_ + "\\out";
     EXPECT_EQ(extract(zip, "Aes pass 1", out), 4);
@@ -114,8 +74,7 @@ TEST_F(ZipSecurity, AesEntriesOpenWithTheirPasswordOnly)
     TZip check;
     check.SetZipFileName(damaged);
     EXPECT_EQ(test(check, "Aes pass 1"), 0);
-    EXPECT_TRUE(anyMessageContains(check, "authentication code"))
-        << (check.Messages().empty() ? "" : check.Messages().back());
+    EXPECT_TRUE(AnyMessageContains(check, "authentication code")) << LastMessage(check);
 }
 
 TEST_F(ZipSecurity, TraditionalEncryptionUnlessAesIsAsked)
@@ -127,7 +86,7 @@ TEST_F(ZipSecurity, TraditionalEncryptionUnlessAesIsAsked)
     zip.AddOptions = 0;
     zip.FileSpecs = {dir_ + "\\a.txt"};
     ASSERT_EQ(zip.AddFiles(), 1);
-    EXPECT_EQ(methodOf(zip.Directory().entries[0]), zipfmt::kMethodDeflated);
+    EXPECT_EQ(zip.Directory().entries[0].header.method, zipfmt::kMethodDeflated);
     EXPECT_TRUE(zip.Directory().entries[0].encrypted);
     EXPECT_EQ(test(zip, "old way"), 1);
 
@@ -136,7 +95,7 @@ TEST_F(ZipSecurity, TraditionalEncryptionUnlessAesIsAsked)
     zip.SetZipPassword("old way");
     zip.FileSpecs = {dir_ + "\\a.txt"};
     EXPECT_EQ(zip.AddFiles(), 0);
-    EXPECT_TRUE(anyMessageContains(zip, "Unknown encryption method 7"));
+    EXPECT_TRUE(AnyMessageContains(zip, "Unknown encryption method 7"));
 }
 
 // 7-Zip's AES entries (AES-256 and AES-128) pass the test with their password and fail with another.
@@ -151,7 +110,7 @@ TEST_F(ZipSecurity, AesArchivesOfAnotherProgramPassTheTest)
         zip.SetZipFileName(copy);
         ASSERT_EQ(zip.Directory().entries.size(), 3u);
         EXPECT_EQ(test(zip, "Out-Side!"), 3);
-        EXPECT_EQ(zip.ErrorCount(), 0) << (zip.Messages().empty() ? "" : zip.Messages().back());
+        EXPECT_EQ(zip.ErrorCount(), 0) << LastMessage(zip);
         EXPECT_EQ(test(zip, "in-side?"), 0);
         EXPECT_GE(zip.ErrorCount(), 1);
         const std::string out = dir_ + "\\out-" + name;
@@ -193,7 +152,7 @@ TEST_F(ZipSecurity, NamesOutsideTheOemCodePageGoInUtf8)
         EXPECT_EQ(zip.Directory().entries[i].fileName, names[i].ansi);
     }
     EXPECT_EQ(test(zip, ""), 3);
-    EXPECT_EQ(zip.ErrorCount(), 0) << (zip.Messages().empty() ? "" : zip.Messages().back());
+    EXPECT_EQ(zip.ErrorCount(), 0) << LastMessage(zip);
     const std::string out = dir_ + "\\out";
     EXPECT_EQ(extract(zip, "", out), 3);
     for (const auto& n : names) EXPECT_EQ(ziptest::ReadFile(out + "\\" + n.ansi), "content of " + n.ansi);
@@ -204,8 +163,7 @@ TEST_F(ZipSecurity, NamesOutsideTheOemCodePageGoInUtf8)
 TEST_F(ZipSecurity, FilesNamedBeyondAnsiAreAdded)
 {
     const std::string tree = dir_ + "\\tree";
-    CreateDirectoryA(tree.c_str(), nullptr);
-    ziptest::WriteFile(tree + "\\a.txt", "a");
+    ziptest::WriteTree(tree, {{"a.txt", "a"}});
     const std::wstring wide = std::wstring(tree.begin(), tree.end()) + L"\\\x041E\x0442\x0447\x0451\x0442.txt";
     {
         UniqueHandle file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -217,7 +175,7 @@ TEST_F(ZipSecurity, FilesNamedBeyondAnsiAreAdded)
     zip.SetZipFileName(archive_);
     zip.AddOptions = 4; // with subfolders, names relative to the folder given
     zip.FileSpecs = {tree};
-    EXPECT_EQ(zip.AddFiles(), 2) << (zip.Messages().empty() ? "" : zip.Messages().back());
+    EXPECT_EQ(zip.AddFiles(), 2) << LastMessage(zip);
     const zipfmt::ArchiveDirectory stored = storedDirectory(archive_);
     ASSERT_EQ(stored.entries.size(), 2u);
     EXPECT_EQ(stored.entries[1].name, "tree/\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt");
@@ -253,7 +211,7 @@ TEST_F(ZipSecurity, TestChecksTheNamesExtractionNeeds)
     EXPECT_EQ(zip.Directory().entries[2].fileName, "Rechnung 6\x80.txt");
     EXPECT_EQ(test(zip, ""), 0);
     EXPECT_EQ(zip.ErrorCount(), 1);
-    EXPECT_TRUE(anyMessageContains(zip, "\"Rechnung 5?.txt\": the name"));
+    EXPECT_TRUE(AnyMessageContains(zip, "\"Rechnung 5?.txt\": the name"));
 }
 
 // 65535 in the end record without a Zip64 record, as some programs write it for
@@ -268,7 +226,7 @@ TEST_F(ZipSecurity, CountOf65535WithoutZip64IsRead)
     zip.SetZipFileName(archive_);
     EXPECT_EQ(zip.Directory().entries.size(), 3u);
     EXPECT_EQ(test(zip, ""), 3);
-    EXPECT_EQ(zip.ErrorCount(), 0) << (zip.Messages().empty() ? "" : zip.Messages().back());
+    EXPECT_EQ(zip.ErrorCount(), 0) << LastMessage(zip);
 }
 
 } // namespace

@@ -128,7 +128,10 @@ TEST_F(ZipComponent, ChecksBeforeAddingShowTheirBoxes)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "A Zip file must be openned or created before\nAdding, Deleting or Extracting files.");
     EXPECT_EQ(boxes[1].text, "No files have been selected.");
-    EXPECT_EQ(boxes[1].caption, ApplicationTitle());
+    for (const MessageRequest& box : boxes) {
+        EXPECT_EQ(box.caption, ApplicationTitle());
+        EXPECT_EQ(box.style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
     // An empty archive has nothing to test.
     EXPECT_EQ(zip.ExtractFiles(), 0);
 }
@@ -210,6 +213,11 @@ TEST_F(ZipComponent, CallbackAnswersByCode)
         if (c.expectBox) {
             EXPECT_EQ(asked.boxes[0].text, c.expectBox);
             EXPECT_EQ(asked.boxes[0].caption, ApplicationTitle());
+            // The password box asks yes or no; the CRC box warns; the overwrite box asks with a Cancel.
+            const UINT style = c.code == zipdll::kPasswordRequest ? MB_YESNO | MB_ICONQUESTION
+                               : c.code == zipdll::kCrcErrorQuery ? MB_YESNOCANCEL | MB_ICONWARNING
+                                                                  : MB_YESNOCANCEL | MB_ICONQUESTION;
+            EXPECT_EQ(asked.boxes[0].style, style);
         }
     }
 }

@@ -15,11 +15,7 @@ namespace {
 // Reads the bytes where they are: keep them alive while the source is used.
 using Memory = zipfmt::MemoryInput;
 
-std::vector<unsigned char> emptyArchive()
-{
-    const EndRecord end = EmptyEndRecord();
-    return std::vector<unsigned char>(end.raw.begin(), end.raw.end());
-}
+std::vector<unsigned char> emptyArchive() { return EmptyArchive(); }
 
 void put16(std::vector<unsigned char>& b, std::size_t at, unsigned v)
 {

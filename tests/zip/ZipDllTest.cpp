@@ -4,71 +4,34 @@
 
 #include <cctype>
 #include <cstring>
-#include <optional>
 
 #include "HostileArchives.h"
-#include "WinTestUtil.h"
+#include "LibraryFixture.h"
+#include "platform/Application.h"
 #include "platform/UniqueHandle.h"
-#include "dialogs/InputBox.h"
-#include "notepad/Zip.h"
-#include "tools/MessageDlg.h"
 #include "ziplibs/format/ZipWriter.h"
 
 namespace {
 
-std::vector<std::string> entryNames(const TZip& zip)
-{
-    std::vector<std::string> names;
-    for (const zipdir::Entry& e : zip.Directory().entries) names.push_back(e.fileName);
-    return names;
-}
+using ziptest::AnyMessageContains;
+using ziptest::EntryNames;
+using ziptest::LastMessage;
 
-bool anyMessageContains(const TZip& zip, const std::string& part)
-{
-    for (const std::string& m : zip.Messages())
-        if (m.find(part) != std::string::npos) return true;
-    return false;
-}
-
-class ZipLibraries : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = ziptest::ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
-        archive_ = dir_ + "\\a.zip";
-    }
-    int test(TZip& zip, const std::string& password)
-    {
-        zip.SetZipPassword(password);
-        zip.ExtractOptions = 4;
-        zip.ExtractBaseDir = dir_;
-        return zip.ExtractFiles();
-    }
-    std::string dir_, archive_;
-    // No box may stay open in a test: an unexpected one is answered and recorded.
-    std::vector<MessageRequest> boxes_;
-    ScopedMessageResponder answer_{[this](const MessageRequest& r) {
-        boxes_.push_back(r);
-        return IDYES;
-    }};
-    ScopedInputResponder noPassword_{[](const InputRequest&) { return std::optional<std::string>(); }};
-};
+class ZipLibraries : public ziptest::LibraryTest {};
 
 TEST_F(ZipLibraries, AddsFolderTreesWithRelativeNamesAndTestsThem)
 {
     const std::string tree = dir_ + "\\tree";
-    CreateDirectoryA(tree.c_str(), nullptr);
-    CreateDirectoryA((tree + "\\sub").c_str(), nullptr);
-    ziptest::WriteFile(tree + "\\a.txt", ziptest::TextData(200000));
-    ziptest::WriteFile(tree + "\\sub\\b.bin", ziptest::NoiseData(70000));
-    ziptest::WriteFile(tree + "\\sub\\c.txt", "");
+    ziptest::WriteTree(tree, {{"a.txt", ziptest::TextData(200000)},
+                              {"sub\\b.bin", ziptest::NoiseData(70000)},
+                              {"sub\\c.txt", ""}});
     TZip zip;
     zip.SetZipFileName(archive_);
     zip.SetZipPassword("tree-pw");
     zip.AddOptions = 20;
     zip.FileSpecs = {tree};
     EXPECT_EQ(zip.AddFiles(), 5);
-    EXPECT_EQ(entryNames(zip), (std::vector<std::string>{"tree\\", "tree\\a.txt", "tree\\sub\\", "tree\\sub\\b.bin",
+    EXPECT_EQ(EntryNames(zip), (std::vector<std::string>{"tree\\", "tree\\a.txt", "tree\\sub\\", "tree\\sub\\b.bin",
                                                          "tree\\sub\\c.txt"}));
     EXPECT_TRUE(zip.Directory().oem);
     EXPECT_TRUE(zip.Directory().entries[1].encrypted);
@@ -82,7 +45,7 @@ TEST_F(ZipLibraries, AddsFolderTreesWithRelativeNamesAndTestsThem)
     flat.AddOptions = 0;
     flat.FileSpecs = {tree + "\\*.txt", tree + "\\sub\\b.bin"};
     EXPECT_EQ(flat.AddFiles(), 2);
-    EXPECT_EQ(entryNames(flat), (std::vector<std::string>{"a.txt", "b.bin"}));
+    EXPECT_EQ(EntryNames(flat), (std::vector<std::string>{"a.txt", "b.bin"}));
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -102,7 +65,7 @@ TEST_F(ZipLibraries, UpdatesKeepOtherEntriesAndReplaceSameNames)
     zip.SetZipPassword("pw");
     zip.FileSpecs = {dir_ + "\\one.txt"};
     ASSERT_EQ(zip.AddFiles(), 1);
-    EXPECT_EQ(entryNames(zip), (std::vector<std::string>{"two.txt", "one.txt"}));
+    EXPECT_EQ(EntryNames(zip), (std::vector<std::string>{"two.txt", "one.txt"}));
     EXPECT_EQ(zip.Directory().entries[1].size, 22u);
     EXPECT_EQ(test(zip, "pw"), 2);
 }
@@ -173,7 +136,7 @@ TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
         zip.FileSpecs = {dir_ + "\\ok.txt", c.spec};
         EXPECT_EQ(zip.AddFiles(), 0);
         EXPECT_GE(zip.ErrorCount(), 1);
-        EXPECT_TRUE(anyMessageContains(zip, c.message)) << (zip.Messages().empty() ? "" : zip.Messages().back());
+        EXPECT_TRUE(AnyMessageContains(zip, c.message)) << LastMessage(zip);
         EXPECT_EQ(ziptest::ReadFile(archive_), before);
     }
     holder.reset();
@@ -183,7 +146,7 @@ TEST_F(ZipLibraries, BadInputFailsAndKeepsTheArchive)
     SetFileAttributesA(archive_.c_str(), FILE_ATTRIBUTE_READONLY);
     zip.FileSpecs = {dir_ + "\\ok.txt"};
     EXPECT_EQ(zip.AddFiles(), 0);
-    EXPECT_TRUE(anyMessageContains(zip, "read-only"));
+    EXPECT_TRUE(AnyMessageContains(zip, "read-only"));
     SetFileAttributesA(archive_.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ziptest::ReadFile(archive_), before);
 }
@@ -224,7 +187,7 @@ TEST_F(ZipLibraries, DamagedArchivesFailTheTest)
     liar.SetZipFileName(lyingName);
     ASSERT_EQ(liar.Directory().entries.size(), 1u);
     EXPECT_EQ(test(liar, "right"), 0);
-    EXPECT_TRUE(anyMessageContains(liar, "damaged"));
+    EXPECT_TRUE(AnyMessageContains(liar, "damaged"));
     liar.FileSpecs = {dir_ + "\\data.txt"};
     EXPECT_EQ(liar.AddFiles(), 0);
     EXPECT_EQ(ziptest::ReadFile(lyingName), lying);
@@ -302,7 +265,7 @@ TEST_F(ZipLibraries, ArchivesOfOtherProgramsPassTheTest)
         zip.SetZipFileName(copy);
         EXPECT_EQ(zip.Directory().entries.size(), static_cast<std::size_t>(c.entries));
         EXPECT_EQ(test(zip, "Out-Side!"), c.entries);
-        EXPECT_EQ(zip.ErrorCount(), 0) << (zip.Messages().empty() ? "" : zip.Messages().back());
+        EXPECT_EQ(zip.ErrorCount(), 0) << LastMessage(zip);
         if (c.encrypted) {
             EXPECT_EQ(test(zip, "in-side?"), 0);
             EXPECT_GE(zip.ErrorCount(), 1);
@@ -339,15 +302,12 @@ TEST_F(ZipLibraries, OverlappingEntriesAreRefusedAsABomb)
         const std::string bytes(c.bomb.bytes.begin(), c.bomb.bytes.end());
         ziptest::WriteFile(path, bytes);
         const std::string base = dir_ + "\\out_" + c.name;
-        CreateDirectoryA(base.c_str(), nullptr);
         TZip zip;
         zip.SetZipFileName(path);
         EXPECT_EQ(zip.Directory().entries.size(), 10u);
         EXPECT_EQ(test(zip, ""), 0);
-        EXPECT_TRUE(anyMessageContains(zip, "overlap"));
-        zip.ExtractBaseDir = base;
-        zip.ExtractOptions = 1;
-        EXPECT_EQ(zip.ExtractFiles(), 0);
+        EXPECT_TRUE(AnyMessageContains(zip, "overlap"));
+        EXPECT_EQ(extract(zip, "", base), 0);
         EXPECT_GE(zip.ErrorCount(), 1);
         EXPECT_TRUE(ziptest::NoFileMatches(base + "\\*.txt"));
         zip.FileSpecs = {dir_ + "\\new.txt"};
@@ -374,14 +334,11 @@ TEST_F(ZipLibraries, DeviceNamesAreRefusedAsTheyReachTheFileSystem)
     const std::string path = dir_ + "\\devices.zip";
     ziptest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
     const std::string base = dir_ + "\\base";
-    CreateDirectoryA(base.c_str(), nullptr);
     TZip zip;
     zip.SetZipFileName(path);
-    zip.ExtractBaseDir = base;
-    zip.ExtractOptions = 1;
-    EXPECT_EQ(zip.ExtractFiles(), 0);
+    EXPECT_EQ(extract(zip, "", base), 0);
     EXPECT_EQ(zip.ErrorCount(), 6);
-    EXPECT_TRUE(anyMessageContains(zip, "names a device"));
+    EXPECT_TRUE(AnyMessageContains(zip, "names a device"));
     EXPECT_EQ(ziptest::ReadFile(base + "\\fine.txt"), "fine");
     std::vector<std::string> made;
     WIN32_FIND_DATAA data;
@@ -416,7 +373,7 @@ TEST_F(ZipLibraries, ExtractionNeverFollowsALinkInTheTargetFolder)
     zip.ExtractOptions = 1; // overwrite every existing file
     EXPECT_EQ(zip.ExtractFiles(), 0);
     EXPECT_GE(zip.ErrorCount(), 3);
-    EXPECT_TRUE(anyMessageContains(zip, "link or junction"));
+    EXPECT_TRUE(AnyMessageContains(zip, "link or junction"));
     EXPECT_FALSE(ziptest::Exists(elsewhere + "\\evil.txt"));
     EXPECT_FALSE(ziptest::Exists(elsewhere + "\\deeper"));
     // The link to a file is either refused or replaced, never written through.
@@ -429,11 +386,7 @@ TEST_F(ZipLibraries, ExtractionNeverFollowsALinkInTheTargetFolder)
 // with both named, and the archive stays as it was. One file reached twice goes in once.
 TEST_F(ZipLibraries, TwoFilesOfOneStoredNameAreRefused)
 {
-    CreateDirectoryA((dir_ + "\\a").c_str(), nullptr);
-    CreateDirectoryA((dir_ + "\\b").c_str(), nullptr);
-    ziptest::WriteFile(dir_ + "\\a\\x.txt", "from a");
-    ziptest::WriteFile(dir_ + "\\b\\x.txt", "from b");
-    ziptest::WriteFile(dir_ + "\\keep.txt", "kept");
+    ziptest::WriteTree(dir_, {{"a\\x.txt", "from a"}, {"b\\x.txt", "from b"}, {"keep.txt", "kept"}});
     TZip zip;
     zip.SetZipFileName(archive_);
     zip.AddOptions = 0;
@@ -474,7 +427,7 @@ TEST_F(ZipLibraries, TwoFilesOfOneStoredNameAreRefused)
 
     zip.FileSpecs = {dir_ + "\\a\\x.txt", dir_ + "\\A\\X.TXT", dir_ + "\\a\\*.txt"};
     EXPECT_EQ(zip.AddFiles(), 1);
-    EXPECT_EQ(entryNames(zip), (std::vector<std::string>{"keep.txt", "x.txt"}));
+    EXPECT_EQ(EntryNames(zip), (std::vector<std::string>{"keep.txt", "x.txt"}));
 }
 
 TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
@@ -494,13 +447,9 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
     const std::string evil = dir_ + "\\evil.zip";
     ziptest::WriteFile(evil, std::string(out.bytes().begin(), out.bytes().end()));
     const std::string base = dir_ + "\\base";
-    CreateDirectoryA(base.c_str(), nullptr);
-
     TZip zip;
     zip.SetZipFileName(evil);
-    zip.ExtractBaseDir = base;
-    zip.ExtractOptions = 1;
-    EXPECT_EQ(zip.ExtractFiles(), 0);
+    EXPECT_EQ(extract(zip, "", base), 0);
     EXPECT_EQ(zip.ErrorCount(), 5);
     EXPECT_EQ(ziptest::ReadFile(base + "\\good\\ok.txt"), "good/ok.txt");
     EXPECT_FALSE(ziptest::Exists(dir_ + "\\escape.txt"));
@@ -512,8 +461,9 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
     zip.ExtractBaseDir = dir_ + "\\nowhere";
     EXPECT_EQ(zip.ExtractFiles(), 0);
     ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text,
-              "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
+    EXPECT_EQ(boxes_.back().text, "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
+    EXPECT_EQ(boxes_.back().caption, ApplicationTitle());
+    EXPECT_EQ(boxes_.back().style, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
 } // namespace
