@@ -7,6 +7,7 @@
 
 #include "app/ReportFile.h"
 #include "app/ReportJsonFile.h"
+#include "platform/FullPath.h"
 #include "platform/ParentConsole.h"
 #include "tools/MessageDlg.h"
 
@@ -19,17 +20,6 @@ const char* const kUsageText = "Usage: WinInfo.exe [/report FILE [/format:text|j
                                "  /?             show this text";
 
 namespace {
-
-std::string fullPath(const std::string& fileName)
-{
-    const DWORD length = GetFullPathNameA(fileName.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return fileName;
-    std::string path(length, '\0');
-    const DWORD written = GetFullPathNameA(fileName.c_str(), length, path.data(), nullptr);
-    if (written == 0 || written >= length) return fileName;
-    path.resize(written);
-    return path;
-}
 
 // The first line of a message: the reason must stay on one line.
 std::string oneLine(const std::string& text)
@@ -55,7 +45,7 @@ int RunReportCommand(const std::string& fileName, const Collectors& collectors, 
         default: return IDCANCEL;
         }
     });
-    const std::string path = fullPath(fileName);
+    const std::string path = FullPathName(fileName);
     std::string reason;
     try {
         const std::vector<ReportSection> sections = CollectReportSections(collectors);

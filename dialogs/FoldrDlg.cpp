@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/Application.h"
 #include "platform/ComPtr.h"
 #include "platform/Gui.h"
@@ -23,14 +24,6 @@ std::string pathOf(const ITEMIDLIST* item)
     std::vector<char> path(MAX_PATH + 1, '\0');
     if (!SHGetPathFromIDListA(item, path.data())) return {};
     return path.data();
-}
-
-std::wstring wideText(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length > 0 ? length : 1), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-    return wide;
 }
 
 bool isDriveRoot(const std::string& path)
@@ -252,7 +245,7 @@ bool TFolderDialog::selectPath(const std::string& directory)
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !isDriveRoot(path)) return false;
     ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(reinterpret_cast<IShellFolder**>(desktop.put())))) return false;
-    std::wstring wide = wideText(path);
+    std::wstring wide = ToWide(path);
     ITEMIDLIST* parsed = nullptr;
     ULONG attributes = SFGAO_FILESYSTEM;
     if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &parsed, &attributes))) return false;

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "dialogs/InputBox.h"
 #include "notepad/ZipDlls.h"
 #include "platform/Dpi.h"
@@ -30,8 +31,10 @@ std::string format1(const char* pattern, const Value& value)
 {
     static_assert(std::is_same_v<Value, std::string> || std::is_same_v<Value, int>);
     const auto arg = [&] {
-        if constexpr (std::is_same_v<Value, std::string>) return value.c_str();
-        else return value;
+        if constexpr (std::is_same_v<Value, std::string>)
+            return value.c_str();
+        else
+            return value;
     }();
     const int length = std::snprintf(nullptr, 0, pattern, arg);
     std::string out(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
@@ -49,15 +52,8 @@ std::string oemToAnsi(std::string text)
 // A name stored in UTF-8 (its entry says so by flag 11), in the ANSI code page.
 std::string utf8ToAnsi(const std::string& text)
 {
-    if (text.empty()) return text;
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wide <= 0) return text;
-    std::wstring w(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);
-    const int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(narrow, 0)), '\0');
-    if (narrow > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), wide, out.data(), narrow, nullptr, nullptr);
-    return out;
+    const std::wstring wide = ToWide(text, CP_UTF8);
+    return wide.empty() ? text : FromWide(wide);
 }
 
 std::string folderOf(const std::string& path)
@@ -133,23 +129,33 @@ private:
     std::uint64_t size_ = 0;
 };
 
-LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* zip = reinterpret_cast<TZip*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_COMMAND && (LOWORD(wParam) == kCancelId || LOWORD(wParam) == IDCANCEL) && zip) {
-        zip->Cancel();
-        ShowWindow(window, SW_HIDE);
-        return 0;
-    }
-    if (message == WM_CLOSE) {
-        SendMessageA(window, WM_COMMAND, kCancelId, 0);
-        return 0;
-    }
-    if (FollowDpiChange(window, message, wParam, lParam)) return 0;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+// The progress window's status font: the face of the system's dialog font at its 96-DPI size.
+constexpr FontSpec kProgressFont{"MS Shell Dlg", 8};
 
 } // namespace
+
+LRESULT CALLBACK TZip::progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* zip = reinterpret_cast<TZip*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return RunShowingErrors([&]() -> LRESULT {
+        if (message == WM_COMMAND && (LOWORD(wParam) == kCancelId || LOWORD(wParam) == IDCANCEL) && zip) {
+            zip->Cancel();
+            ShowWindow(window, SW_HIDE);
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            SendMessageA(window, WM_COMMAND, kCancelId, 0);
+            return 0;
+        }
+        if (zip) {
+            const DpiFont fonts[] = {{&zip->progressFont_, kProgressFont}};
+            if (FollowDpiChange(window, message, wParam, lParam, fonts)) return 0;
+        } else if (FollowDpiChange(window, message, wParam, lParam)) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    });
+}
 
 void CheckZipDrive(const std::string& path)
 {
@@ -189,12 +195,13 @@ void TZip::SetZipFileName(const std::string& name)
         CheckZipDrive(name);
         if (!fileExists(name)) {
             const zipfmt::Bytes empty = zipdir::EmptyArchive();
-            UniqueHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                          nullptr));
+            UniqueHandle file(
+                CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             DWORD wrote = 0;
-            const bool written = file.valid() && WriteFile(file.get(), empty.data(),
-                                                           static_cast<DWORD>(empty.size()), &wrote, nullptr) &&
-                                 wrote == empty.size();
+            const bool written =
+                file.valid() &&
+                WriteFile(file.get(), empty.data(), static_cast<DWORD>(empty.size()), &wrote, nullptr) &&
+                wrote == empty.size();
             if (!written) {
                 file.reset();
                 if (fileExists(name)) DeleteFileA(name.c_str());
@@ -341,8 +348,8 @@ int TZip::ExtractFiles()
     }
     if (!ExtractBaseDir.empty() && !folderExists(ExtractBaseDir)) {
         ApplicationMessageDlg(
-            format1("Unable to extract files to:\n\"%s\"\nThis folder does not exist.", ExtractBaseDir),
-            MsgType::Error, MsgButtons::Ok);
+            format1("Unable to extract files to:\n\"%s\"\nThis folder does not exist.", ExtractBaseDir), MsgType::Error,
+            MsgButtons::Ok);
         return 0;
     }
     const UnzDllFunctions& library = LoadUnzDll(DllDir);
@@ -455,8 +462,10 @@ int TZip::HandleCallback(zipdll::CallbackRecord& record)
         const int answer = ApplicationMessageDlg(
             format1("\"%s\" may be corrupted (CRC error).\nExtract this file anyway? ...", recordText(record)),
             MsgType::Warning, MsgButtons::YesNoCancel);
-        if (answer == IDCANCEL) cancelled_ = true;
-        else record.flag = answer == IDYES ? 1 : 0;
+        if (answer == IDCANCEL)
+            cancelled_ = true;
+        else
+            record.flag = answer == IDYES ? 1 : 0;
         break;
     }
     case zipdll::kOverwriteQuery: answerOverwrite(record); break;
@@ -507,7 +516,7 @@ void TZip::showProgressWindow()
         RECT client{};
         GetClientRect(window, &client);
         const int inner = client.right - scaled(16);
-        progressFont_ = FontForDpi("MS Shell Dlg", 8, dpi);
+        progressFont_ = MakeFont(kProgressFont, dpi);
         HFONT font = progressFont_.get();
         progressLabel_ =
             CreateWindowExA(0, "STATIC", "wait ...", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, scaled(8),
@@ -532,4 +541,3 @@ void TZip::hideProgressWindow()
 {
     if (progressWindow_) ShowWindow(progressWindow_.get(), SW_HIDE);
 }
-

@@ -101,6 +101,7 @@ private:
     friend class AddCommandRecord;
     friend class TestCommandRecord;
 
+    static LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void readDirectory();
     void showProgressWindow();
     void hideProgressWindow();
@@ -125,7 +126,7 @@ private:
     std::exception_ptr callbackError_;
 
     UniqueFont progressFont_; // outlives the window below
-    UniqueWindow progressWindow_;
+    UniqueFormWindow progressWindow_;
     HWND progressLabel_ = nullptr;
     HWND progressBar_ = nullptr;
 };

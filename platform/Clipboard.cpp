@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/CodePage.h"
+
 namespace {
 
 // Global memory for the clipboard holding Size bytes copied from Data.
@@ -39,9 +41,7 @@ bool SetClipboardText(HWND owner, const std::string& text)
     EmptyClipboard();
     bool ok = offer(CF_TEXT, globalCopy(text.c_str(), text.size() + 1));
 
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    const std::wstring wide = ToWide(text);
     ok = offer(CF_UNICODETEXT, globalCopy(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t))) && ok;
     CloseClipboard();
     return ok;

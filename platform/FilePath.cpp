@@ -2,18 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/CodePage.h"
 #include "platform/ExtendedPath.h"
 
 namespace {
 
-std::wstring widen(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 } // namespace
 
@@ -33,7 +26,7 @@ std::wstring FullFilePath(const std::wstring& path)
 
 std::wstring WideFilePath(const std::string& path)
 {
-    std::wstring wide = widen(path);
+    std::wstring wide = ToWide(path);
     // Short paths go to the system as they are, and so do those already in the long form.
     if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
     // The prefix switches off the system's own resolution of ".", ".." and "/",
@@ -41,12 +34,4 @@ std::wstring WideFilePath(const std::string& path)
     return ExtendedLengthPath(FullFilePath(wide));
 }
 
-std::string AnsiText(const std::wstring& text)
-{
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr, nullptr);
-    return ansi;
-}
+std::string AnsiText(const std::wstring& text) { return FromWide(text); }

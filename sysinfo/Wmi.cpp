@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
 #include "sysinfo/WmiTexts.h"
@@ -20,7 +21,7 @@ constexpr long kShallowInstances = kReturnImmediately | static_cast<long>(WBEM_F
 
 class Bstr {
 public:
-    explicit Bstr(const std::string& text) : text_(SysAllocString(wideText(text).c_str())) {}
+    explicit Bstr(const std::string& text) : text_(SysAllocString(ToWide(text).c_str())) {}
     Bstr() = default;
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
@@ -35,14 +36,6 @@ public:
     std::string ansi() const { return text_ ? AnsiText(std::wstring(text_, SysStringLen(text_))) : std::string(); }
 
 private:
-    static std::wstring wideText(const std::string& text)
-    {
-        if (text.empty()) return {};
-        const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-        return wide;
-    }
     BSTR text_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/ComPtr.h"
 #include "tools/Utils.h"
 
@@ -15,26 +16,6 @@ namespace {
 
 constexpr char kSysErrorClass[] = "EOleSysError";
 constexpr char kExceptionClass[] = "EOleException";
-
-std::wstring wideText(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string ansiText(const wchar_t* text, int length = -1)
-{
-    if (!text) return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string ansi(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, ansi.data(), size, nullptr, nullptr);
-    if (length < 0 && !ansi.empty()) ansi.pop_back(); // the terminating zero
-    return ansi;
-}
 
 // A variant cleared when it goes.
 struct Variant {
@@ -89,7 +70,7 @@ bool invoke(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIA
     hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, &exception, &badArgument);
     if (hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
-        error = {kExceptionClass, ansiText(exception.bstrDescription)};
+        error = {kExceptionClass, FromWide(exception.bstrDescription ? exception.bstrDescription : L"")};
         if (error.message.empty()) error = sysError(exception.scode != 0 ? exception.scode : hr);
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrDescription);
@@ -172,7 +153,7 @@ ExcelVersionResult ReadExcelVersion(const std::string& file)
         return failed();
     }
     {
-        const std::wstring wideFile = wideText(file);
+        const std::wstring wideFile = ToWide(file);
         VARIANT name;
         VariantInit(&name);
         name.vt = VT_BSTR;
@@ -192,6 +173,6 @@ ExcelVersionResult ReadExcelVersion(const std::string& file)
     }
     if (!quit.quit(error)) return failed();
     outcome.ok = true;
-    outcome.version = ansiText(version.value.bstrVal, static_cast<int>(SysStringLen(version.value.bstrVal)));
+    outcome.version = FromWide(std::wstring_view(version.value.bstrVal, SysStringLen(version.value.bstrVal)));
     return outcome;
 }

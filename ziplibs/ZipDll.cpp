@@ -375,8 +375,9 @@ Encoded ArchiveUpdate::encode(std::size_t i, const zipfmt::EncodeOptions& option
         result.error = in.lastError();
         return result;
     }
-    result.status = zipfmt::EncodeEntryData(in, options, dosTimeOf(jobs_[i].lastWrite).time, result.data,
-                                            [&](std::uint64_t) { return !stop.load(); }, result.info);
+    result.status = zipfmt::EncodeEntryData(
+        in, options, dosTimeOf(jobs_[i].lastWrite).time, result.data, [&](std::uint64_t) { return !stop.load(); },
+        result.info);
     if (result.status == zipfmt::EncodeStatus::ReadError) result.error = in.lastError();
     return result;
 }
@@ -458,8 +459,8 @@ int ArchiveUpdate::write()
     const std::string folder = parentOf(FullPathName(archive_));
     TempArchive temp;
     if (!temp.create(folder))
-        return error(zipdll::kErrorOutput, "Cannot create a temporary file in \"" + folder +
-                                               "\": " + SystemErrorText(GetLastError()) + "."),
+        return error(zipdll::kErrorOutput,
+                     "Cannot create a temporary file in \"" + folder + "\": " + SystemErrorText(GetLastError()) + "."),
                0;
     WinOutputFile out;
     if (!out.create(temp.path(), CREATE_ALWAYS))
@@ -478,13 +479,13 @@ int ArchiveUpdate::write()
     std::vector<bool> small(jobs_.size());
     for (std::size_t i = 0; i < jobs_.size(); ++i) small[i] = !jobs_[i].folder && jobs_[i].size <= kParallelLimit;
     std::unique_ptr<zipfmt::BlockDeflater> blocks;
-    if (cores > 1 && base.level > 0 &&
-        std::any_of(jobs_.begin(), jobs_.end(), [](const SourceFile& s) { return !s.folder && s.size > kParallelLimit; }))
+    if (cores > 1 && base.level > 0 && std::any_of(jobs_.begin(), jobs_.end(), [](const SourceFile& s) {
+            return !s.folder && s.size > kParallelLimit;
+        }))
         blocks = std::make_unique<zipfmt::BlockDeflater>(cores);
     {
-        EncoderPool pool(std::move(small), cores, cores + 2, [&](std::size_t i, const std::atomic<bool>& stop) {
-            return encode(i, options[i], stop);
-        });
+        EncoderPool pool(std::move(small), cores, cores + 2,
+                         [&](std::size_t i, const std::atomic<bool>& stop) { return encode(i, options[i], stop); });
         for (std::size_t i = 0; i < jobs_.size(); ++i)
             if (!writeEntry(i, writer, pool, options[i], blocks.get())) return 0;
     }

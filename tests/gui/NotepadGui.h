@@ -42,8 +42,8 @@ inline std::string runLinux(const std::string& command, const fixtures::TempFold
 {
     const std::string log = folder / "linux.log";
     DeleteFileA(log.c_str());
-    const std::string line = "Z:\\bin\\sh -c \"(" + command + ") >'" + unixPath(log) + "' 2>&1; echo status $? >>'" +
-                             unixPath(log) + "'\"";
+    const std::string line =
+        "Z:\\bin\\sh -c \"(" + command + ") >'" + unixPath(log) + "' 2>&1; echo status $? >>'" + unixPath(log) + "'\"";
     fixtures::Run(line, 120000);
     fixtures::WaitForFile(log, 60000);
     for (int i = 0; i < 100 && fixtures::ReadTextFile(log).find("status ") == std::string::npos; ++i) Sleep(100);
@@ -118,15 +118,18 @@ protected:
         HWND edit = search.edit;
         ASSERT_TRUE(edit);
         SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
         const DWORD start = GetTickCount();
         while (IsWindow(dialog) && GetTickCount() - start < 10000) Sleep(30);
         EXPECT_FALSE(IsWindow(dialog)) << caption << " dialog still open";
     }
-    HWND hostWindow(const gui::ProgramUnderTest& program) const { return program.waitForWindow("WinInfoNotepadHost", "", 2000); }
+    HWND hostWindow(const gui::ProgramUnderTest& program) const
+    {
+        return program.waitForWindow("WinInfoNotepadHost", "", 2000);
+    }
 
     fixtures::TempFolder folder_{"notepadgui"};
 };
-
 
 } // namespace notepadgui

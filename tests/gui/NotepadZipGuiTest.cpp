@@ -67,7 +67,8 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
     out = runLinux("7z e -so '-pPass word 1' '" + archive + "' | cmp - '" + unixPath(path) + "' && echo same", folder_);
     EXPECT_NE(out.find("same"), std::string::npos) << out;
     out = runLinux("python3 -c \\\"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist(); "
-                   "print(len(i), i[0].filename, i[0].flag_bits & 1, i[0].compress_type)\\\" '" + archive + "'",
+                   "print(len(i), i[0].filename, i[0].flag_bits & 1, i[0].compress_type)\\\" '" +
+                       archive + "'",
                    folder_);
     EXPECT_NE(out.find("1 REPORT.TXT 1 99"), std::string::npos) << "one AES entry (method 99)\n" << out;
 }

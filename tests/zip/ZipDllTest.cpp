@@ -22,9 +22,8 @@ class ZipLibraries : public ziptest::LibraryTest {};
 TEST_F(ZipLibraries, AddsFolderTreesWithRelativeNamesAndTestsThem)
 {
     const std::string tree = dir_ + "\\tree";
-    ziptest::WriteTree(tree, {{"a.txt", ziptest::TextData(200000)},
-                              {"sub\\b.bin", ziptest::NoiseData(70000)},
-                              {"sub\\c.txt", ""}});
+    ziptest::WriteTree(
+        tree, {{"a.txt", ziptest::TextData(200000)}, {"sub\\b.bin", ziptest::NoiseData(70000)}, {"sub\\c.txt", ""}});
     TZip zip;
     zip.SetZipFileName(archive_);
     zip.SetZipPassword("tree-pw");
@@ -461,7 +460,8 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
     zip.ExtractBaseDir = dir_ + "\\nowhere";
     EXPECT_EQ(zip.ExtractFiles(), 0);
     ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
+    EXPECT_EQ(boxes_.back().text,
+              "Unable to extract files to:\n\"" + dir_ + "\\nowhere\"\nThis folder does not exist.");
     EXPECT_EQ(boxes_.back().caption, ApplicationTitle());
     EXPECT_EQ(boxes_.back().style, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }

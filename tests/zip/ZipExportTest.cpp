@@ -51,8 +51,7 @@ TEST_F(ZipExport, MakesAndTestsTheArchive)
     EXPECT_EQ(zip.Directory().entries[0].fileName, "report.txt");
     EXPECT_TRUE(zip.Directory().entries[0].encrypted);
     // AES-256: the report's known first bytes would break the traditional scheme.
-    for (const zipdir::Entry& e : zip.Directory().entries)
-        EXPECT_EQ(e.header.method, zipfmt::kMethodAes) << e.fileName;
+    for (const zipdir::Entry& e : zip.Directory().entries) EXPECT_EQ(e.header.method, zipfmt::kMethodAes) << e.fileName;
     // An existing archive of that name is replaced.
     EXPECT_TRUE(I_MakeZipFile(zipName_, report_, false, std::string(80, 'x')));
     zip.SetZipFileName(zipName_);

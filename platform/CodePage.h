@@ -1,0 +1,31 @@
+// Text between a code page (the ANSI one unless named) and UTF-16. Header-only:
+// the ZIP libraries use it too.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+inline std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP)
+{
+    if (text.empty()) return {};
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+// Characters the code page lacks become its default character.
+inline std::string FromWide(std::wstring_view text, UINT codePage = CP_ACP)
+{
+    if (text.empty()) return {};
+    const int length =
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return {};
+    std::string narrow(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
+                        nullptr);
+    return narrow;
+}
