@@ -96,31 +96,46 @@ std::vector<std::string> enumerateNames(HKEY key, bool subkeys)
     return names;
 }
 
+// The last time a subkey or value of the key was added, changed or deleted.
+bool lastWritten(HKEY key, FILETIME& written)
+{
+    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, &written) == ERROR_SUCCESS;
+}
+
+// Enumeration goes by index, so a name deleted meanwhile moves the next one to
+// an index already passed: when the key changed during the walk, walk again.
 std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
 {
     std::vector<std::wstring> names;
     if (!key) return names;
-    DWORD count = 0, maxLength = 0;
-    LONG rc = subkeys ? RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
-                                         nullptr, nullptr, nullptr, nullptr)
-                      : RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
-                                         &maxLength, nullptr, nullptr, nullptr);
-    if (rc != ERROR_SUCCESS) return names;
-    std::vector<wchar_t> buffer(maxLength + 2);
-    names.reserve(count);
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(buffer.size());
-        rc = subkeys ? RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
-                     : RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_MORE_DATA) {
-            // Longer than the key reported (it changed meanwhile): retry this index.
-            buffer.resize(buffer.size() * 2 + 256);
-            if (buffer.size() > (1u << 20)) break;
-            --index;
-            continue;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        names.clear();
+        FILETIME before{}, after{};
+        const bool dated = lastWritten(key, before);
+        DWORD count = 0, maxLength = 0;
+        LONG rc = subkeys ? RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr)
+                          : RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                                             &maxLength, nullptr, nullptr, nullptr);
+        if (rc != ERROR_SUCCESS) return names;
+        std::vector<wchar_t> buffer(maxLength + 2);
+        names.reserve(count);
+        for (DWORD index = 0;; ++index) {
+            DWORD length = static_cast<DWORD>(buffer.size());
+            rc = subkeys ? RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
+                         : RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+            if (rc == ERROR_MORE_DATA) {
+                // Longer than the key reported (it changed meanwhile): retry this index.
+                buffer.resize(buffer.size() * 2 + 256);
+                if (buffer.size() > (1u << 20)) break;
+                --index;
+                continue;
+            }
+            if (rc != ERROR_SUCCESS) break;
+            names.emplace_back(buffer.data(), length);
         }
-        if (rc != ERROR_SUCCESS) break;
-        names.emplace_back(buffer.data(), length);
+        if (!dated || !lastWritten(key, after) || CompareFileTime(&before, &after) == 0) break;
     }
     return names;
 }

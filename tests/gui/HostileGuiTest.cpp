@@ -45,12 +45,14 @@ struct KeptSeed {
     const char* found;
 };
 const std::vector<KeptSeed> kKeptSeeds = {
+    {9, "keys deleted while the uninstall key's names were enumerated hid a key that stayed"},
 };
 
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Deletes uninstall keys one after another on a thread of its own, after a delay.
+// Deletes uninstall keys one after another on a thread of its own, after a
+// delay, spread over about as long as the program takes to read them all.
 class KeyDeleter {
 public:
     KeyDeleter(const std::vector<std::wstring>& keys, DWORD delayMs)
@@ -62,7 +64,7 @@ public:
                   return;
               for (const std::wstring& key : keys) {
                   RegDeleteTreeW(uninstall, key.c_str());
-                  Sleep(2);
+                  Sleep(60);
               }
               RegCloseKey(uninstall);
           })
@@ -208,11 +210,13 @@ void RunSeed(unsigned seed)
     Clock::time_point filling;
     double fillSeconds = 0, refreshSeconds = 0;
     size_t programRows = 0;
+    long doomedShown = 0;
     {
         filling = Clock::now();
         // The first half of the doomed keys goes while the program starts and fills.
         churn.emplace();
-        const KeyDeleter firstHalf(state.doomed(0), 150);
+        std::optional<KeyDeleter> firstHalf;
+        firstHalf.emplace(state.doomed(0), 300);
         ProgramUnderTest program(ProgramExe());
         ASSERT_TRUE(program.main());
         ASSERT_TRUE(program.waitForFillCount(1, 120000)) << "the first fill did not end";
@@ -225,6 +229,10 @@ void RunSeed(unsigned seed)
         must.insert(must.end(), later.begin(), later.end());
         const Rows first = OurRows(program, ctl::ListView_InstalledPrograms, state);
         programRows = first.size();
+        // How many of the keys deleted during the fill were still read: some, as a rule, but not all.
+        for (const std::wstring& key : state.doomed(0))
+            doomedShown += std::count_if(first.begin(), first.end(),
+                                         [&](const Row& row) { return row[3] == hostile::Ansi(key); });
         ExpectRows("Installed Programs", first, must, RowsOfKeys(state, state.doomed(0)));
         const Rows autoRun = OurRows(program, ctl::ListView_AutoRun, state);
         ExpectRows("AutoRun", autoRun, state.autoRunRows(), {});
@@ -232,6 +240,7 @@ void RunSeed(unsigned seed)
         ExpectRows("StartUp", startup, state.startupRows(), {});
 
         // Refresh while the other half goes: the same rows but for those keys.
+        firstHalf.reset();
         filling = Clock::now();
         {
             churn.emplace();
@@ -268,10 +277,10 @@ void RunSeed(unsigned seed)
     }
     ExpectUnchanged("the registry", registryBefore, hostile::RegistrySnapshot(L"Doomed"));
     ExpectUnchanged("the files", filesBefore, hostile::FileSnapshot(state.folders()));
-    std::printf("hostile seed %u: %s, generated in %.2f s, first fill %.2f s, Refresh %.2f s, %zu program rows, "
-                "%d processes started\n",
+    std::printf("hostile seed %u: %s, generated in %.2f s, first fill %.2f s, Refresh %.2f s, %zu program rows "
+                "(%ld of %zu keys deleted during the fill still shown), %d processes started\n",
                 seed, ::testing::Test::HasFailure() ? "FAILED" : "passed", generateSeconds, fillSeconds,
-                refreshSeconds, programRows, processesStarted);
+                refreshSeconds, programRows, doomedShown, state.doomed(0).size(), processesStarted);
     std::fflush(stdout);
 }
 
