@@ -1,6 +1,7 @@
 #include "platform/RegKey.h"
 
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace {
@@ -104,13 +105,15 @@ bool lastWritten(HKEY key, FILETIME& written)
 }
 
 // Enumeration goes by index, so a name deleted meanwhile moves the next one to
-// an index already passed: when the key changed during the walk, walk again.
+// an index already passed: when the key changed during the walk, walk again and
+// keep the names of every walk (a name gone since then no longer opens, and a
+// key that changes all the time still ends after a few walks).
 std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
 {
     std::vector<std::wstring> names;
     if (!key) return names;
+    std::set<std::wstring> seen;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        names.clear();
         FILETIME before{}, after{};
         const bool dated = lastWritten(key, before);
         DWORD count = 0, maxLength = 0;
@@ -133,7 +136,8 @@ std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
                 continue;
             }
             if (rc != ERROR_SUCCESS) break;
-            names.emplace_back(buffer.data(), length);
+            std::wstring name(buffer.data(), length);
+            if (seen.insert(name).second) names.push_back(std::move(name));
         }
         if (!dated || !lastWritten(key, after) || CompareFileTime(&before, &after) == 0) break;
     }

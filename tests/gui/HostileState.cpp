@@ -466,8 +466,14 @@ void State::makeStartup(int count)
             fixtures::MakeShortcut(plain, target, arguments, description);
             row = Row{Ansi(name), target, arguments, description};
         }
-        if (!MoveFileExW(Wide(plain).c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            ADD_FAILURE() << "cannot name a Startup entry " << Ansi(name);
+        // The link object may still be letting go of the file it saved.
+        bool moved = false;
+        for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
+            moved = MoveFileExW(Wide(plain).c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+            if (!moved) Sleep(100);
+        }
+        if (!moved) {
+            ADD_FAILURE() << "cannot name a Startup entry " << Ansi(name) << ": error " << GetLastError();
             continue;
         }
         startupFiles_.push_back(Ansi(name));
