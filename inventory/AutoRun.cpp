@@ -39,10 +39,9 @@ ListRows CollectAutoRun()
     for (const AutoRunSource& source : kSources) {
         const RegKey key = RegKey::open(source.root, source.keyPath, KEY_ALL_ACCESS);
         if (!key.isOpen()) continue;
-        for (const std::string& name : key.valueNames()) {
-            std::string data = key.readText(name);
-            if (!source.listsBlankData && TrimText(data).empty()) continue;
-            rows.push_back(ListRow{name, std::move(data), source.keyPath, source.rootNumber});
+        for (RegKey::NamedText& value : key.valueTexts()) {
+            if (!source.listsBlankData && TrimText(value.text).empty()) continue;
+            rows.push_back(ListRow{std::move(value.name), std::move(value.text), source.keyPath, source.rootNumber});
         }
     }
     return rows;

@@ -11,7 +11,9 @@
 // number ("1" machine, "2" current user, "3" users). Values with blank data are
 // left out, except under the default profile. Keys that cannot be opened with
 // full access give no rows; a value that is not text reads by the registry
-// contract (numbers as decimal text, anything else empty).
+// contract (numbers as decimal text, anything else empty). A value whose name
+// the ANSI code page cannot write is read all the same (its name shows "?" for
+// the characters it lacks).
 [[nodiscard]] ListRows CollectAutoRun();
 
 enum class AutoRunRemoval { Removed, KeyNotOpened, Failed };

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/FilePath.h"
 #include "platform/RegKey.h"
 
 const char* const kUninstallKeyPath = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -11,8 +12,10 @@ ListRows CollectInstalledPrograms()
     ListRows rows;
     const RegKey uninstall = RegKey::open(HKEY_LOCAL_MACHINE, kUninstallKeyPath, KEY_ALL_ACCESS);
     if (!uninstall.isOpen()) return rows;
-    for (const std::string& name : uninstall.subkeyNames()) {
-        const RegKey program = RegKey::open(uninstall.get(), name, KEY_ALL_ACCESS);
+    // Each key opened by the name the registry holds: one the ANSI code page
+    // cannot write would not open by its ANSI form.
+    for (const std::wstring& wideName : uninstall.wideSubkeyNames()) {
+        const RegKey program = RegKey::open(uninstall.get(), wideName, KEY_ALL_ACCESS);
         if (!program.isOpen()) continue;
         // Only the presence of the two values counts, not that they hold text.
         std::optional<std::string> displayName = program.tryReadText("DisplayName");
@@ -21,7 +24,7 @@ ListRows CollectInstalledPrograms()
         if (!uninstallString) continue;
         rows.push_back(ListRow{std::move(*displayName),
                                program.readText("Publisher") + " " + program.readText("DisplayVersion"),
-                               std::move(*uninstallString), name});
+                               std::move(*uninstallString), AnsiText(wideName)});
     }
     return rows;
 }

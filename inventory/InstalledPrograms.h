@@ -9,7 +9,8 @@ extern const char* const kUninstallKeyPath;
 
 // One row per uninstall subkey with both "DisplayName" and "UninstallString":
 // DisplayName; Publisher + " " + DisplayVersion; UninstallString; subkey name.
-// Rows come in the registry's enumeration order. A key that cannot be opened
+// Rows come in the registry's enumeration order; a subkey whose name the ANSI
+// code page cannot write is read too (its name shows "?" for what it lacks). A key that cannot be opened
 // (no administrator rights) gives no rows.
 [[nodiscard]] ListRows CollectInstalledPrograms();
 

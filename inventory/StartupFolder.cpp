@@ -31,7 +31,9 @@ bool readLinkText(std::string& text, Getter&& get)
 
 } // namespace
 
-ShortcutInfo ReadShortcutInfo(const std::string& fileName)
+ShortcutInfo ReadShortcutInfo(const std::string& fileName) { return ReadShortcutInfo(WideFilePath(fileName)); }
+
+ShortcutInfo ReadShortcutInfo(const std::wstring& fileName)
 {
     ShortcutInfo info;
     const ComApartment com;
@@ -42,8 +44,7 @@ ShortcutInfo ReadShortcutInfo(const std::string& fileName)
     ComPtr<IPersistFile> file;
     if (link->QueryInterface(IID_IPersistFile, file.put()) != S_OK) return info;
     // The whole name, however long: a shortened one could name another file.
-    const std::wstring wideName = WideFilePath(fileName);
-    if (wideName.empty() || file->Load(wideName.c_str(), STGM_READ) != S_OK) return info;
+    if (fileName.empty() || file->Load(fileName.c_str(), STGM_READ) != S_OK) return info;
     if (link->Resolve(nullptr, SLR_ANY_MATCH) != S_OK) return info;
 
     IShellLinkA* const shell = link.get();
@@ -69,10 +70,11 @@ ListRows CollectShortcutFolder(const std::string& folder)
     // One apartment for the whole folder rather than one per file.
     const ComApartment com;
     const std::string prefix = I_AddBackslash(folder);
+    const std::wstring widePrefix = WideFilePath(prefix);
     for (FindFile find(prefix + "*.*"); find.next();) {
         const std::string name = find.name();
         if (find.isDirectory() || name.empty() || name.front() == '.') continue;
-        ShortcutInfo shortcut = ReadShortcutInfo(prefix + name);
+        ShortcutInfo shortcut = ReadShortcutInfo(WideFilePath(widePrefix + find.wideName()));
         rows.push_back(
             ListRow{name, std::move(shortcut.target), std::move(shortcut.arguments), std::move(shortcut.description)});
     }

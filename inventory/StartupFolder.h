@@ -18,9 +18,12 @@ struct ShortcutInfo {
 // folder, target, icon, description, arguments); the first that fails leaves
 // the rest empty, so a file that is no shortcut gives nothing at all.
 ShortcutInfo ReadShortcutInfo(const std::string& fileName);
+// The same for a file named in UTF-16.
+ShortcutInfo ReadShortcutInfo(const std::wstring& fileName);
 
 // One row per file of Folder, in the order the search gives: file name,
-// target, arguments, description. Folders and names beginning with "." are
+// target, arguments, description. Each file is read by its own (UTF-16) name, so
+// one whose name the ANSI code page cannot write is listed with what it points to. Folders and names beginning with "." are
 // left out; every other file is listed, hidden and system files too.
 [[nodiscard]] ListRows CollectShortcutFolder(const std::string& folder);
 

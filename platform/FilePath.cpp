@@ -5,11 +5,6 @@
 #include "platform/CodePage.h"
 #include "platform/ExtendedPath.h"
 
-namespace {
-
-
-} // namespace
-
 std::wstring FullFilePath(const std::wstring& path)
 {
     std::wstring full(path.size() + MAX_PATH, L'\0');
@@ -24,9 +19,10 @@ std::wstring FullFilePath(const std::wstring& path)
     }
 }
 
-std::wstring WideFilePath(const std::string& path)
+std::wstring WideFilePath(const std::string& path) { return WideFilePath(ToWide(path)); }
+
+std::wstring WideFilePath(const std::wstring& wide)
 {
-    std::wstring wide = ToWide(path);
     // Short paths go to the system as they are, and so do those already in the long form.
     if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
     // The prefix switches off the system's own resolution of ".", ".." and "/",

@@ -18,6 +18,8 @@ public:
     bool next();
 
     std::string name() const;
+    // The name as the file system holds it, also where the ANSI code page lacks a character of it.
+    std::wstring wideName() const { return data_.cFileName; }
     DWORD attributes() const { return data_.dwFileAttributes; }
     bool isDirectory() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     bool isVolumeLabel() const { return (data_.dwFileAttributes & 0x8 /* volume label */) != 0; }

@@ -1,6 +1,7 @@
 #include "platform/RegKey.h"
 
 #include <cstring>
+#include <set>
 #include <utility>
 
 namespace {
@@ -95,6 +96,94 @@ std::vector<std::string> enumerateNames(HKEY key, bool subkeys)
     return names;
 }
 
+// The last time a subkey or value of the key was added, changed or deleted.
+bool lastWritten(HKEY key, FILETIME& written)
+{
+    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, &written) == ERROR_SUCCESS;
+}
+
+// Enumeration goes by index, so a name deleted meanwhile moves the next one to
+// an index already passed: when the key changed during the walk, walk again and
+// keep the names of every walk (a name gone since then no longer opens, and a
+// key that changes all the time still ends after a few walks).
+std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
+{
+    std::vector<std::wstring> names;
+    if (!key) return names;
+    std::set<std::wstring> seen;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        FILETIME before{}, after{};
+        const bool dated = lastWritten(key, before);
+        DWORD count = 0, maxLength = 0;
+        LONG rc = subkeys ? RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr)
+                          : RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                                             &maxLength, nullptr, nullptr, nullptr);
+        if (rc != ERROR_SUCCESS) return names;
+        std::vector<wchar_t> buffer(maxLength + 2);
+        names.reserve(count);
+        for (DWORD index = 0;; ++index) {
+            DWORD length = static_cast<DWORD>(buffer.size());
+            rc = subkeys ? RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
+                         : RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+            if (rc == ERROR_MORE_DATA) {
+                // Longer than the key reported (it changed meanwhile): retry this index.
+                buffer.resize(buffer.size() * 2 + 256);
+                if (buffer.size() > (1u << 20)) break;
+                --index;
+                continue;
+            }
+            if (rc != ERROR_SUCCESS) break;
+            std::wstring name(buffer.data(), length);
+            if (seen.insert(name).second) names.push_back(std::move(name));
+        }
+        if (!dated || !lastWritten(key, after) || CompareFileTime(&before, &after) == 0) break;
+    }
+    return names;
+}
+
+// A wide text as the ANSI functions of the registry hand it out.
+std::string ansiOf(std::wstring_view text)
+{
+    if (text.empty()) return {};
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr,
+                            nullptr);
+    return ansi;
+}
+
+std::optional<ValueData> queryWideValue(HKEY key, const std::wstring& name)
+{
+    ValueData value;
+    value.bytes.resize(512);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        DWORD size = static_cast<DWORD>(value.bytes.size());
+        const LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.bytes.data(), &size);
+        if (rc == ERROR_SUCCESS) {
+            value.bytes.resize(size);
+            return value;
+        }
+        if (rc != ERROR_MORE_DATA) return std::nullopt;
+        value.bytes.resize(size > value.bytes.size() ? size + 2 : value.bytes.size() * 2);
+    }
+    return std::nullopt;
+}
+
+// The text of a value read through the wide functions, as valueAsText gives it for the ANSI ones.
+std::string wideValueAsText(const ValueData& value)
+{
+    if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return valueAsText(value);
+    std::wstring text(value.bytes.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty()) memcpy(text.data(), value.bytes.data(), text.size() * sizeof(wchar_t));
+    const size_t zero = text.find(L'\0');
+    if (zero != std::wstring::npos) text.resize(zero);
+    return ansiOf(text);
+}
+
 } // namespace
 
 RegKey::RegKey(RegKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)), error_(other.error_) {}
@@ -128,6 +217,29 @@ RegKey RegKey::open(HKEY root, std::string_view path, REGSAM access)
 std::vector<std::string> RegKey::subkeyNames() const { return enumerateNames(key_, true); }
 
 std::vector<std::string> RegKey::valueNames() const { return enumerateNames(key_, false); }
+
+std::vector<std::wstring> RegKey::wideSubkeyNames() const { return enumerateWideNames(key_, true); }
+
+RegKey RegKey::open(HKEY root, const std::wstring& path, REGSAM access)
+{
+    std::wstring_view subkey = path;
+    while (!subkey.empty() && subkey.front() == L'\\') subkey.remove_prefix(1);
+    while (!subkey.empty() && subkey.back() == L'\\') subkey.remove_suffix(1);
+    HKEY key = nullptr;
+    const LONG rc = RegOpenKeyExW(root, std::wstring(subkey).c_str(), 0, access, &key);
+    return rc == ERROR_SUCCESS ? RegKey(key, rc) : RegKey(nullptr, rc);
+}
+
+std::vector<RegKey::NamedText> RegKey::valueTexts() const
+{
+    std::vector<NamedText> values;
+    for (const std::wstring& name : enumerateWideNames(key_, false)) {
+        // A value deleted since the enumeration is passed over.
+        const std::optional<ValueData> value = queryWideValue(key_, name);
+        if (value) values.push_back(NamedText{ansiOf(name), wideValueAsText(*value)});
+    }
+    return values;
+}
 
 bool RegKey::hasValue(const std::string& name) const
 {

@@ -37,6 +37,18 @@ public:
 
     std::vector<std::string> subkeyNames() const;
     std::vector<std::string> valueNames() const;
+    // The subkeys' names as the registry holds them (UTF-16): a name the ANSI
+    // code page cannot write opens only in this form.
+    std::vector<std::wstring> wideSubkeyNames() const;
+    [[nodiscard]] static RegKey open(HKEY root, const std::wstring& path, REGSAM access);
+
+    struct NamedText {
+        std::string name; // in the ANSI code page
+        std::string text; // by the contracts above
+    };
+    // Every value with its text, each read by the name the registry holds, so
+    // that a value whose name the ANSI code page cannot write still gives its data.
+    std::vector<NamedText> valueTexts() const;
 
     // Names compare without regard to case, as the registry does.
     bool hasValue(const std::string& name) const;

@@ -36,13 +36,15 @@ enum class FolderResult { Ok, Link, Failed };
 // Creates the folders of relative (up to its last backslash) below base. One
 // that exists must be a plain folder: a link or junction already there would
 // carry the extracted files somewhere else. where: the folder that failed.
-FolderResult makeFolders(const std::string& base, const std::string& relative, std::string& where)
+// Wide names, so that a name the ANSI code page cannot write is made as it is.
+FolderResult makeFolders(const std::wstring& base, const std::wstring& relative, std::wstring& where)
 {
-    for (std::size_t slash = relative.find('\\'); slash != std::string::npos; slash = relative.find('\\', slash + 1)) {
+    for (std::size_t slash = relative.find(L'\\'); slash != std::wstring::npos;
+         slash = relative.find(L'\\', slash + 1)) {
         where = base + relative.substr(0, slash);
-        const DWORD attributes = GetFileAttributesA(where.c_str());
+        const DWORD attributes = GetFileAttributesW(where.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
-            if (!CreateDirectoryA(where.c_str(), nullptr)) return FolderResult::Failed;
+            if (!CreateDirectoryW(where.c_str(), nullptr)) return FolderResult::Failed;
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             return FolderResult::Link;
         } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -51,6 +53,24 @@ FolderResult makeFolders(const std::string& base, const std::string& relative, s
         }
     }
     return FolderResult::Ok;
+}
+
+// The components of a name joined by backslashes, without empty and "." ones:
+// what SafeRelativePath gives for the checked form of the same name.
+std::wstring wideRelativePath(const std::wstring& name)
+{
+    std::wstring path;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t stop = name.find_first_of(L"/\\", start);
+        if (stop == std::wstring::npos) stop = name.size();
+        const std::wstring component = name.substr(start, stop - start);
+        start = stop + 1;
+        if (component.empty() || component == L".") continue;
+        if (!path.empty()) path += L'\\';
+        path += component;
+    }
+    return path;
 }
 
 std::string linkRefusal(const std::string& shown, const std::string& link)
@@ -69,7 +89,7 @@ private:
     bool passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown);
     bool processEntry(const zipfmt::ArchiveEntry& entry);
     // What extraction would refuse about the entry's name, for the test to report; empty: nothing.
-    std::string nameProblem(const zipfmt::ArchiveEntry& entry, const std::string& shown) const;
+    std::string nameProblem(const zipfmt::ArchiveEntry& entry) const;
     const zipfmt::AesProvider* aes() const { return aes_.ready() ? &aes_ : nullptr; }
     bool reportResult(zipfmt::EntryResult result, const std::string& shown);
     int testOnCores(const std::vector<const zipfmt::ArchiveEntry*>& chosen, unsigned threads);
@@ -119,39 +139,45 @@ bool TestJob::passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataO
 
 bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t dataOffset, const std::string& shown)
 {
-    std::string relative;
-    if (!zipfmt::SafeRelativePath(shown, relative))
+    std::wstring wideName;
+    std::string checked, checkedRelative;
+    EntryNameForFiles(entry.name, entry.header.flags, entry.header.versionMadeBy, wideName, checked);
+    if (!zipfmt::SafeRelativePath(checked, checkedRelative))
         return fail(zipdll::kErrorFormat,
                     "\"" + shown + "\": refused, the name leads outside the extraction folder or names a device.");
+    std::wstring relative = wideRelativePath(wideName);
     if (cmd_.namesOnly) {
-        const std::size_t slash = relative.find_last_of('\\');
-        if (slash != std::string::npos) relative.erase(0, slash + 1);
+        const std::size_t slash = relative.find_last_of(L'\\');
+        if (slash != std::wstring::npos) relative.erase(0, slash + 1);
     }
     // A folder entry is made like the folders of a file's path.
-    if (entry.isFolder()) relative += '\\';
-    std::string where;
-    switch (makeFolders(base_, relative, where)) {
-    case FolderResult::Link: return fail(zipdll::kErrorOutput, linkRefusal(shown, where));
+    if (entry.isFolder()) relative += L'\\';
+    const std::wstring base = ToWide(base_);
+    std::wstring where;
+    switch (makeFolders(base, relative, where)) {
+    case FolderResult::Link: return fail(zipdll::kErrorOutput, linkRefusal(shown, FromWide(where)));
     case FolderResult::Failed:
         return fail(zipdll::kErrorOutput,
-                    "Cannot create the folder \"" + where + "\": " + SystemErrorText(GetLastError()) + ".");
+                    "Cannot create the folder \"" + FromWide(where) + "\": " + SystemErrorText(GetLastError()) + ".");
     case FolderResult::Ok: break;
     }
     if (entry.isFolder()) return true;
-    const std::string target = base_ + relative;
-    const DWORD attributes = GetFileAttributesA(target.c_str());
+    const std::wstring target = base + relative;
+    // The caller sees names in the ANSI code page, as the rest of its interface gives them.
+    const std::string shownTarget = FromWide(target);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return fail(zipdll::kErrorOutput, linkRefusal(shown, target));
+        return fail(zipdll::kErrorOutput, linkRefusal(shown, shownTarget));
 
     FILETIME entryTime{}, local{};
     DosDateTimeToFileTime(entry.header.date, entry.header.time, &local);
     LocalFileTimeToFileTime(&local, &entryTime);
     WIN32_FILE_ATTRIBUTE_DATA existing;
-    if (GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &existing)) {
+    if (GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &existing)) {
         const bool older = CompareFileTime(&existing.ftLastWriteTime, &entryTime) < 0;
         bool overwrite = cmd_.overwriteAll != 0 || (cmd_.overwriteOlder && older);
         if (!cmd_.overwriteAll && !cmd_.overwriteOlder && cmd_.askOverwrite) {
-            std::string text = target;
+            std::string text = shownTarget;
             int number = older ? 1 : 0, flag = 0;
             if (!channel_.ask(zipdll::kOverwriteQuery, number, text, flag)) return false;
             overwrite = flag == 1;
@@ -162,19 +188,20 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
     // The data goes to a new file beside the target, which then takes the target's
     // place: a link standing at the target is replaced, never written through,
     // and a failed entry leaves an existing file as it was.
-    const std::string folder = target.substr(0, target.find_last_of('\\'));
-    std::string temp(MAX_PATH + 1, '\0');
-    if (!GetTempFileNameA(folder.c_str(), "unz", 0, temp.data()))
-        return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + SystemErrorText(GetLastError()) + ".");
-    temp.resize(std::strlen(temp.c_str()));
+    const std::wstring folder = target.substr(0, target.find_last_of(L'\\'));
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    if (!GetTempFileNameW(folder.c_str(), L"unz", 0, temp.data()))
+        return fail(zipdll::kErrorOutput,
+                    "Cannot create \"" + shownTarget + "\": " + SystemErrorText(GetLastError()) + ".");
+    temp.resize(wcslen(temp.c_str()));
     struct TempFile {
-        const std::string& path;
-        ~TempFile() { DeleteFileA(path.c_str()); }
+        const std::wstring& path;
+        ~TempFile() { DeleteFileW(path.c_str()); }
     } removeTemp{temp};
 
     WinOutputFile out;
     if (!out.create(temp, TRUNCATE_EXISTING))
-        return fail(zipdll::kErrorOutput, "Cannot create \"" + target + "\": " + out.lastError() + ".");
+        return fail(zipdll::kErrorOutput, "Cannot create \"" + shownTarget + "\": " + out.lastError() + ".");
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
         archive_, entry, dataOffset, password_,
         [&](const unsigned char* data, std::size_t n) { return out.write(data, n); },
@@ -188,21 +215,22 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
         channel_.ask(zipdll::kCrcErrorQuery, number, text, flag);
         keep = flag == 1 && !channel_.cancelled() && closed;
     }
-    if (keep && !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return fail(zipdll::kErrorOutput, "Cannot write \"" + target + "\": " + SystemErrorText(GetLastError()) + ".");
+    if (keep && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return fail(zipdll::kErrorOutput,
+                    "Cannot write \"" + shownTarget + "\": " + SystemErrorText(GetLastError()) + ".");
     if (result == zipfmt::EntryResult::Cancelled || channel_.cancelled()) return false;
     if (result != zipfmt::EntryResult::Ok)
         return fail(zipdll::kErrorData, "\"" + shown + "\": " + zipfmt::EntryResultText(result) + ".");
-    if (!closed) return fail(zipdll::kErrorOutput, "Cannot write \"" + target + "\": " + out.lastError() + ".");
+    if (!closed) return fail(zipdll::kErrorOutput, "Cannot write \"" + shownTarget + "\": " + out.lastError() + ".");
     return true;
 }
 
-std::string TestJob::nameProblem(const zipfmt::ArchiveEntry& entry, const std::string& shown) const
+std::string TestJob::nameProblem(const zipfmt::ArchiveEntry& entry) const
 {
-    std::string ansi, relative;
-    if (!EntryNameToAnsiExactly(entry.name, entry.header.flags, entry.header.versionMadeBy, ansi))
-        return "the name has characters this system's code page cannot write, so it cannot be extracted";
-    if (!zipfmt::SafeRelativePath(shown, relative))
+    std::wstring wide;
+    std::string checked, relative;
+    EntryNameForFiles(entry.name, entry.header.flags, entry.header.versionMadeBy, wide, checked);
+    if (!zipfmt::SafeRelativePath(checked, relative))
         return "the name leads outside the extraction folder, names a device or holds characters a file name cannot "
                "have, so it cannot be extracted";
     return {};
@@ -218,7 +246,7 @@ bool TestJob::processEntry(const zipfmt::ArchiveEntry& entry)
         return fail(zipdll::kErrorFormat, "\"" + shown + "\": " + why + ".");
     if (entry.encrypted() && !entry.isFolder() && !passwordFor(entry, dataOffset, shown)) return false;
     if (!cmd_.testOnly) return extractEntry(entry, dataOffset, shown);
-    if (const std::string problem = nameProblem(entry, shown); !problem.empty())
+    if (const std::string problem = nameProblem(entry); !problem.empty())
         return fail(zipdll::kErrorFormat, "\"" + shown + "\": " + problem + ".");
 
     const zipfmt::EntryResult result = zipfmt::DecodeEntry(
@@ -321,8 +349,7 @@ int TestJob::testOnCores(const std::vector<const zipfmt::ArchiveEntry*>& chosen,
             std::string why;
             if (!zipfmt::LocateEntryData(archive_, dir_, entry, slot.dataOffset, why)) continue;
             // A name the test refuses is reported in its turn, without decoding.
-            const std::string shown = EntryNameToAnsi(entry.name, entry.header.flags, entry.header.versionMadeBy);
-            if (!nameProblem(entry, shown).empty()) continue;
+            if (!nameProblem(entry).empty()) continue;
             if (entry.encrypted() && !entry.isFolder() &&
                 (password_.empty() || !zipfmt::PasswordPassesCheck(archive_, entry, slot.dataOffset, password_, aes())))
                 return;

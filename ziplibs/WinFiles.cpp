@@ -89,6 +89,14 @@ bool WinOutputFile::create(const std::string& path, DWORD disposition)
     return file_.valid() || fail();
 }
 
+bool WinOutputFile::create(const std::wstring& path, DWORD disposition)
+{
+    file_.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    position_ = 0;
+    return file_.valid() || fail();
+}
+
 bool WinOutputFile::write(const void* data, std::size_t n)
 {
     const char* bytes = static_cast<const char*>(data);
@@ -167,16 +175,35 @@ bool dosHost(std::uint16_t versionMadeBy)
 
 std::string FromWide(std::wstring_view text, UINT codePage) { return fromWide(text, codePage, nullptr); }
 
-bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::string& ansi)
+void EntryNameForFiles(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::wstring& wide,
+                       std::string& checked)
 {
     if (!(flags & 0x0800)) {
-        ansi = EntryNameToAnsi(name, flags, versionMadeBy);
-        return true;
+        checked = EntryNameToAnsi(name, flags, versionMadeBy);
+        wide = ToWide(checked);
+        return;
     }
-    const std::wstring wide = ToWide(name, CP_UTF8);
-    bool lossless = false;
-    ansi = fromWide(wide, CP_ACP, &lossless);
-    return lossless || name.empty();
+    wide = ToWide(name, CP_UTF8);
+    checked.clear();
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const wchar_t c = wide[i];
+        if (c < 0x80) {
+            checked += static_cast<char>(c);
+            continue;
+        }
+        if ((c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) {
+            checked += static_cast<char>(c - 0xFEE0);
+            continue;
+        }
+        const std::size_t units = (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) ? 2 : 1;
+        bool lossless = false;
+        const std::string bytes = fromWide(std::wstring_view(wide).substr(i, units), CP_ACP, &lossless);
+        // A double-byte character may end in the byte of a backslash: it would split the checked form.
+        const bool plain =
+            std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+        checked += lossless && plain ? bytes : "_";
+        i += units - 1;
+    }
 }
 
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy)

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ByteIo.h"
@@ -52,6 +51,7 @@ public:
     WinOutputFile& operator=(const WinOutputFile&) = delete;
 
     bool create(const std::string& path, DWORD disposition = CREATE_ALWAYS);
+    bool create(const std::wstring& path, DWORD disposition = CREATE_ALWAYS);
     bool write(const void* data, std::size_t n) override;
     std::uint64_t position() const override { return position_; }
     bool seek(std::uint64_t offset) override;
@@ -69,12 +69,20 @@ private:
     std::string error_;
 };
 
+// Entry names in the archive are in the OEM code page (or UTF-8 when flagged).
+std::string AnsiToOem(std::string_view text);
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy);
-// The same, false when the ANSI code page cannot write every character of the name.
-bool EntryNameToAnsiExactly(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::string& ansi);
+// The name an entry's file gets, in UTF-16 (a UTF-8 name as it is, any other as
+// EntryNameToAnsi gives it), and the form of it the path checks look at: as the
+// ANSI code page writes it, where each character that code page lacks stands as
+// "_" (to the wide file API it is a plain letter) and full-width letters and
+// digits as their ASCII twins (so "COM1" in them is still taken for a device).
+// Both split into the same components at the same slashes.
+void EntryNameForFiles(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::wstring& wide,
+                       std::string& checked);
 
-std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
-// Characters the code page lacks become "?".
+using ::ToWide;
+// Characters the code page lacks become "?" (no look-alike stands in for them).
 std::string FromWide(std::wstring_view text, UINT codePage = CP_ACP);
 // How a name is stored: ASCII and names the OEM code page can write in it,
 // others in UTF-8 (true), which the entry's flag then says.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,13 @@ public:
         std::vector<char> text(size_ - offset + 1, '\0');
         read(offset, text.data(), size_ - offset);
         return text.data();
+    }
+    std::string readText(size_t offset, size_t length) const
+    {
+        std::string text(std::min(length, size_ - offset), '\0');
+        read(offset, text.data(), text.size());
+        text.resize(std::min(text.size(), text.find('\0')));
+        return text;
     }
 
 private:
@@ -271,18 +279,41 @@ std::vector<std::vector<std::string>> ProgramUnderTest::rows(int listId) const
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     const int columnCount = static_cast<int>(
         SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
-    RemoteBlock block(process_.get(), sizeof(LVITEMA) + kTextSize);
+    // Each column's item record points at a short text buffer of its own, all
+    // side by side, so that a row costs one message per cell and one read; a
+    // text that fills its buffer is asked for again into one with room for the
+    // longest registry texts a row can hold (two values of 16,383 characters).
+    constexpr size_t kShortSize = 512, kLongSize = 65536;
+    const size_t columns = static_cast<size_t>(std::max(columnCount, 1));
+    const size_t records = sizeof(LVITEMA) * (columns + 1), textsOffset = records + kShortSize * columns;
+    RemoteBlock block(process_.get(), textsOffset + kLongSize);
+    const auto record = [&](int column, bool longText) {
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = block.address() + (longText ? textsOffset : records + kShortSize * column);
+        item.cchTextMax = static_cast<int>((longText ? kLongSize : kShortSize) - 1);
+        block.write(sizeof(LVITEMA) * (longText ? columns : column), &item, sizeof item);
+    };
+    for (int column = 0; column < columnCount; ++column) record(column, false);
+    std::vector<LRESULT> lengths(columns);
+    std::string shortTexts(kShortSize * columns, '\0');
     for (int row = 0; row < count; ++row) {
+        for (int column = 0; column < columnCount; ++column)
+            lengths[column] = SendMessageA(list, LVM_GETITEMTEXTA, row,
+                                           reinterpret_cast<LPARAM>(block.address() + sizeof(LVITEMA) * column));
+        block.read(records, shortTexts.data(), shortTexts.size());
         std::vector<std::string> texts;
         for (int column = 0; column < columnCount; ++column) {
-            LVITEMA item{};
-            item.iSubItem = column;
-            item.pszText = block.address() + sizeof(LVITEMA);
-            item.cchTextMax = static_cast<int>(kTextSize - 1);
-            block.write(0, &item, sizeof item);
-            block.write(sizeof item, "", 1);
-            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(block.address()));
-            texts.push_back(block.readText(sizeof item));
+            const size_t length = static_cast<size_t>(std::max<LRESULT>(lengths[column], 0));
+            if (length < kShortSize - 1) {
+                const char* text = shortTexts.data() + kShortSize * column;
+                texts.emplace_back(text, strnlen(text, length));
+                continue;
+            }
+            record(column, true);
+            const LRESULT longLength = SendMessageA(
+                list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(block.address() + sizeof(LVITEMA) * columns));
+            texts.push_back(block.readText(textsOffset, static_cast<size_t>(std::max<LRESULT>(longLength, 0))));
         }
         result.push_back(texts);
     }

@@ -467,3 +467,70 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
 }
 
 } // namespace
+
+namespace {
+
+std::wstring WideOf(const std::string& ansi)
+{
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                        wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
+
+// The contents of a file named in UTF-16, or nothing when it cannot be opened.
+std::optional<std::string> ReadWideFile(const std::wstring& path)
+{
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return std::nullopt;
+    std::string data(1 << 16, '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &got, nullptr)) return std::nullopt;
+    data.resize(got);
+    return data;
+}
+
+// UTF-8 names the ANSI code page cannot write are extracted under their own
+// Unicode names, folders too; a name that climbs out is still refused, and the
+// component (the library's ANSI interface) lists the names as that code page
+// writes them.
+TEST_F(ZipLibraries, NamesBeyondTheAnsiCodePageAreExtractedByTheirUnicodeNames)
+{
+    struct Case {
+        std::string utf8;
+        std::wstring written; // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"Rechnung 5\xE2\x82\xAC \xE2\x9C\x93.txt", L"Rechnung 5\u20AC \u2713.txt"},
+        {"\xE6\xBC\xA2\xE5\xAD\x97/\xE4\xB8\xAD\xE6\x96\x87.txt", L"\u6F22\u5B57\\\u4E2D\u6587.txt"},
+        {"emoji \xF0\x9F\x98\x80.txt", L"emoji \U0001F600.txt"},
+        {"../\xE2\x9C\x93 out.txt", L""},
+        {"sub/../../\xE6\xBC\xA2 out.txt", L""},
+        {"\xEF\xBC\xA3\xEF\xBC\xAF\xEF\xBC\xAD\xEF\xBC\x91.\xE2\x9C\x93", L""}, // full-width COM1: a device
+    };
+    std::vector<ziptest::RawMember> members;
+    for (const Case& c : cases) members.push_back({c.utf8, "data of " + c.utf8, zipfmt::kFlagUtf8});
+    const zipfmt::Bytes bytes = ziptest::RawArchive(members);
+    const std::string path = dir_ + "\\unicode.zip";
+    ziptest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+    const std::string base = dir_ + "\\base";
+    CreateDirectoryA(base.c_str(), nullptr);
+
+    TZip zip;
+    zip.SetZipFileName(path);
+    zip.ExtractBaseDir = base;
+    zip.ExtractOptions = 1;
+    zip.ExtractFiles();
+    EXPECT_EQ(zip.ErrorCount(), 3);
+    const std::wstring wideBase = WideOf(base);
+    for (const Case& c : cases) {
+        if (c.written.empty()) continue;
+        EXPECT_EQ(ReadWideFile(wideBase + L"\\" + c.written), "data of " + c.utf8) << c.utf8;
+    }
+    EXPECT_FALSE(ReadWideFile(WideOf(dir_) + L"\\\u2713 out.txt"));
+    EXPECT_FALSE(ReadWideFile(WideOf(dir_) + L"\\\u6F22 out.txt"));
+    // Through the library's callbacks the names come in code page 1252, "?" for what it lacks.
+    EXPECT_TRUE(anyMessageContains(zip, "\"../? out.txt\": refused")) << testing::PrintToString(zip.Messages());
+}
+
+} // namespace

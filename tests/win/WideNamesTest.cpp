@@ -1,0 +1,74 @@
+// Names the ANSI code page cannot write (a check mark, CJK): an uninstall key, an
+// AutoRun value and a Startup shortcut so named are read like any other, and
+// listed by their ANSI form ("?" for the missing characters).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "inventory/AutoRun.h"
+#include "inventory/InstalledPrograms.h"
+#include "inventory/StartupFolder.h"
+#include "tests/support/Fixtures.h"
+
+using namespace fixtures;
+
+namespace {
+
+const wchar_t* const kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const wchar_t* const kRun = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+void SetText(HKEY key, const wchar_t* name, const std::wstring& text)
+{
+    ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+bool Contains(const ListRows& rows, const ListRow& row)
+{
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+class WideNames : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstall, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+            RegDeleteTreeW(key, L"WinInfoTest.\u2713\u6F22");
+            RegCloseKey(key);
+        }
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kRun, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+            RegDeleteValueW(key, L"WinInfoTest \u2713");
+            RegCloseKey(key);
+        }
+    }
+};
+
+TEST_F(WideNames, KeysValuesAndShortcutsAreReadByTheirOwnNames)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"\\WinInfoTest.\u2713\u6F22").c_str(), 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    SetText(key, L"DisplayName", L"Checked \u2713");
+    SetText(key, L"UninstallString", L"C:\\uninstall.exe");
+    RegCloseKey(key);
+    EXPECT_TRUE(Contains(CollectInstalledPrograms(), ListRow{"Checked ?", " ", "C:\\uninstall.exe", "WinInfoTest.??"}));
+
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRun, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    SetText(key, L"WinInfoTest \u2713", L"C:\\checked.exe /run");
+    RegCloseKey(key);
+    EXPECT_TRUE(Contains(CollectAutoRun(), ListRow{"WinInfoTest ?", "C:\\checked.exe /run",
+                                                   "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "2"}));
+
+    TempFolder folder("wide-names");
+    const std::string target = folder / "target.exe";
+    MakeShortcut(folder / "plain.lnk", target, "/x", "described");
+    const std::wstring wideFolder(folder.path().begin(), folder.path().end()); // an ASCII path
+    ASSERT_TRUE(MoveFileW((wideFolder + L"\\plain.lnk").c_str(), (wideFolder + L"\\\u6F22\u5B57.lnk").c_str()));
+    EXPECT_EQ(CollectShortcutFolder(folder.path()), (ListRows{{"??.lnk", target, "/x", "described"}}));
+}
+
+} // namespace
