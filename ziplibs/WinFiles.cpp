@@ -134,15 +134,6 @@ bool WinOutputFile::close()
     return flushed && closed;
 }
 
-std::wstring ToWide(std::string_view text, UINT codePage)
-{
-    if (text.empty()) return {};
-    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-    return out;
-}
-
 namespace {
 
 // lossless: receives whether every character had its own byte sequence.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage.h"
+#include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
 #include "ziplibs/ZipDllApi.h"
 #include "ziplibs/format/ByteIo.h"
