@@ -14,11 +14,8 @@
 
 namespace {
 
-constexpr char kFormClass[] = "WinInfoMakeTZip";
 constexpr int kClientWidth = 401;
 constexpr int kClientHeight = 114;
-
-TfMakeTZip* g_current = nullptr;
 
 std::string folderOf(const std::string& path)
 {
@@ -75,6 +72,11 @@ LRESULT CALLBACK TfMakeTZip::formProc(HWND window, UINT message, WPARAM wParam, 
 {
     auto* form = FormOfWindow<TfMakeTZip>(window, message, lParam);
     return RunShowingErrors([&]() -> LRESULT {
+        if (message == WM_CLOSE) {
+            // Closing the window stops the export, as its close box promises.
+            if (form) form->Zip1.Cancel();
+            return 0;
+        }
         if (form) {
             const DpiFont fonts[] = {{&form->boldFont_, kBoldFont}, {&form->statusFont_, kStatusFont}};
             if (FollowDpiChange(window, message, wParam, lParam, fonts)) return 0;
@@ -85,13 +87,11 @@ LRESULT CALLBACK TfMakeTZip::formProc(HWND window, UINT message, WPARAM wParam, 
     });
 }
 
-TfMakeTZip* CurrentMakeTZip() { return g_current; }
-
 TfMakeTZip::TfMakeTZip()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    RegisterWindowClass(kFormClass, formProc);
+    RegisterWindowClass(kMakeZipWindowClass, formProc);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     // A 96-DPI layout scaled to the DPI of the main window's screen.
@@ -103,8 +103,8 @@ TfMakeTZip::TfMakeTZip()
         WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const POINT at = CenteredOver(nullptr, width, height);
-    window_.reset(CreateWindowExA(exStyle, kFormClass, "File Compression Utility (TZip)", style, at.x, at.y, width,
-                                  height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
+    window_.reset(CreateWindowExA(exStyle, kMakeZipWindowClass, "File Compression Utility (TZip)", style, at.x, at.y,
+                                  width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
     SetLayoutDpi(handle(), dpi);
     HFONT font = statusFont_.get();
     const HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -129,12 +129,6 @@ TfMakeTZip::TfMakeTZip()
                                      std::int64_t totalBytes) {
         Zip1ZEDProgressEvent(sender, fileName, bytesDone, totalBytes);
     };
-    g_current = this;
-}
-
-TfMakeTZip::~TfMakeTZip()
-{
-    if (g_current == this) g_current = nullptr;
 }
 
 void TfMakeTZip::Show()

@@ -11,12 +11,14 @@
 #include "platform/Gui.h"
 #include "platform/UiHandles.h"
 
+// The window class of the export's progress window.
+inline constexpr char kMakeZipWindowClass[] = "WinInfoMakeTZip";
+
 class TfMakeTZip {
 public:
     TfMakeTZip();
     TfMakeTZip(const TfMakeTZip&) = delete;
     TfMakeTZip& operator=(const TfMakeTZip&) = delete;
-    ~TfMakeTZip();
 
     HWND handle() const { return window_.get(); }
     void Show();
@@ -45,6 +47,3 @@ private:
 // Password, then tests it. True when the archive was made and its test found no
 // error. The component's errors (ZipException) reach the caller.
 bool I_MakeZipFile(const std::string& zipName, const std::string& fileList, bool recurse, const std::string& password);
-
-// The form of the running export while it exists, else null (for tests).
-TfMakeTZip* CurrentMakeTZip();

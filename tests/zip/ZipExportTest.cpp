@@ -9,9 +9,10 @@
 
 namespace {
 
+// Closes the export's window, as its close box would.
 void CALLBACK cancelExport(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (TfMakeTZip* form = CurrentMakeTZip()) form->Zip1.Cancel();
+    if (HWND form = FindWindowA(kMakeZipWindowClass, nullptr)) SendMessageA(form, WM_CLOSE, 0, 0);
 }
 
 class ZipExport : public testing::Test {
@@ -105,7 +106,7 @@ TEST_F(ZipExport, MissingInputOrReadOnlyTargetKeepTheOldArchive)
     EXPECT_EQ(ziptest::ReadFile(zipName_), "the previous archive");
 }
 
-// Cancelling the add (here from a timer, as a click would come) leaves no archive.
+// Closing the window during the add (here from a timer, as a click would come) leaves no archive.
 TEST_F(ZipExport, CancelledAddLeavesNoArchive)
 {
     ziptest::WriteFile(report_, ziptest::TextData(24 << 20, 12));
