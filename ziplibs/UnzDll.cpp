@@ -155,16 +155,16 @@ bool TestJob::extractEntry(const zipfmt::ArchiveEntry& entry, std::uint64_t data
     const std::wstring base = ToWide(base_);
     std::wstring where;
     switch (makeFolders(base, relative, where)) {
-    case FolderResult::Link: return fail(zipdll::kErrorOutput, linkRefusal(shown, FromWide(where)));
+    case FolderResult::Link: return fail(zipdll::kErrorOutput, linkRefusal(shown, FromWideStrict(where)));
     case FolderResult::Failed:
-        return fail(zipdll::kErrorOutput,
-                    "Cannot create the folder \"" + FromWide(where) + "\": " + SystemErrorText(GetLastError()) + ".");
+        return fail(zipdll::kErrorOutput, "Cannot create the folder \"" + FromWideStrict(where) +
+                                              "\": " + SystemErrorText(GetLastError()) + ".");
     case FolderResult::Ok: break;
     }
     if (entry.isFolder()) return true;
     const std::wstring target = base + relative;
     // The caller sees names in the ANSI code page, as the rest of its interface gives them.
-    const std::string shownTarget = FromWide(target);
+    const std::string shownTarget = FromWideStrict(target);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return fail(zipdll::kErrorOutput, linkRefusal(shown, shownTarget));

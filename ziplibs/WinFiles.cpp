@@ -164,7 +164,7 @@ bool dosHost(std::uint16_t versionMadeBy)
 
 } // namespace
 
-std::string FromWide(std::wstring_view text, UINT codePage) { return fromWide(text, codePage, nullptr); }
+std::string FromWideStrict(std::wstring_view text, UINT codePage) { return fromWide(text, codePage, nullptr); }
 
 void EntryNameForFiles(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::wstring& wide,
                        std::string& checked)
@@ -201,7 +201,7 @@ std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uin
 {
     std::string out(name);
     if (out.empty()) return out;
-    if (flags & 0x0800) return FromWide(ToWide(out, CP_UTF8));
+    if (flags & 0x0800) return FromWideStrict(ToWide(out, CP_UTF8));
     if (dosHost(versionMadeBy)) OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
     return out;
 }

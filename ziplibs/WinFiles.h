@@ -85,7 +85,7 @@ void EntryNameForFiles(std::string_view name, std::uint16_t flags, std::uint16_t
 
 using ::ToWide;
 // Characters the code page lacks become "?" (no look-alike stands in for them).
-std::string FromWide(std::wstring_view text, UINT codePage = CP_ACP);
+std::string FromWideStrict(std::wstring_view text, UINT codePage = CP_ACP);
 // How a name is stored: ASCII and names the OEM code page can write in it,
 // others in UTF-8 (true), which the entry's flag then says.
 bool EncodeEntryName(std::wstring_view name, std::string& stored);

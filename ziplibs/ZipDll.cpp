@@ -198,13 +198,13 @@ void ArchiveUpdate::addSource(const std::wstring& path, const WIN32_FIND_DATAW& 
 {
     SourceFile source;
     source.widePath = path;
-    source.path = FromWide(path);
+    source.path = FromWideStrict(path);
     source.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     source.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     source.lastWrite = data.ftLastWriteTime;
     source.attributes = data.dwFileAttributes;
     const std::wstring name = entryNameFor(path, root, source.folder);
-    source.shownName = FromWide(name);
+    source.shownName = FromWideStrict(name);
     source.utf8Name = EncodeEntryName(name, source.entryName);
     if (source.folder && (cmd_.noFolderEntries || cmd_.namesOnly)) return;
     if (source.entryName.empty()) return;

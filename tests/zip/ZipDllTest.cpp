@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "HostileArchives.h"
 #include "LibraryFixture.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "platform/UniqueHandle.h"
 #include "ziplibs/format/ZipWriter.h"
 
@@ -466,17 +468,7 @@ TEST_F(ZipLibraries, ExtractionStaysInsideItsFolder)
     EXPECT_EQ(boxes_.back().style, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
-} // namespace
-
-namespace {
-
-std::wstring WideOf(const std::string& ansi)
-{
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                                        wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
+std::wstring WideOf(const std::string& ansi) { return ToWide(ansi); }
 
 // The contents of a file named in UTF-16, or nothing when it cannot be opened.
 std::optional<std::string> ReadWideFile(const std::wstring& path)
@@ -530,7 +522,7 @@ TEST_F(ZipLibraries, NamesBeyondTheAnsiCodePageAreExtractedByTheirUnicodeNames)
     EXPECT_FALSE(ReadWideFile(WideOf(dir_) + L"\\\u2713 out.txt"));
     EXPECT_FALSE(ReadWideFile(WideOf(dir_) + L"\\\u6F22 out.txt"));
     // Through the library's callbacks the names come in code page 1252, "?" for what it lacks.
-    EXPECT_TRUE(anyMessageContains(zip, "\"../? out.txt\": refused")) << testing::PrintToString(zip.Messages());
+    EXPECT_TRUE(AnyMessageContains(zip, "\"../? out.txt\": refused")) << testing::PrintToString(zip.Messages());
 }
 
 } // namespace
