@@ -174,22 +174,22 @@ int expectTextsFit(HWND window, int dpi, const char* face, const std::vector<int
     return measured;
 }
 
+BOOL CALLBACK findVisibleEdit(HWND child, LPARAM found)
+{
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (_stricmp(className, "Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
 // Types Name into the file dialog with this caption and presses its OK button.
 void answerFileDialog(const ProgramUnderTest& program, const char* caption, const std::string& name)
 {
     HWND dialog = program.waitForWindow("#32770", caption);
     ASSERT_TRUE(dialog) << "no " << caption << " dialog";
     HWND edit = nullptr;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM found) -> BOOL {
-            char className[16] = {};
-            GetClassNameA(child, className, sizeof className);
-            if (_stricmp(className, "Edit") != 0 || !IsWindowVisible(child)) return TRUE;
-            *reinterpret_cast<HWND*>(found) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&edit));
+    EnumChildWindows(dialog, findVisibleEdit, reinterpret_cast<LPARAM>(&edit));
     ASSERT_TRUE(edit);
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
