@@ -122,7 +122,12 @@ TEST_F(KeyboardGui, ShiftF10OpensTheRowsMenuAndItsItemActsOnThatRow)
     HWND processes = program.control(ctl::ListView_RunningProcess);
     PostMessageA(processes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 60));
     PostMessageA(processes, WM_LBUTTONUP, 0, MAKELPARAM(40, 60));
-    program.sync();
+    // The driver's sync is a sent message, which overtakes the posted click: wait for the focus.
+    for (const DWORD start = GetTickCount(); focusedId(program) != ctl::ListView_RunningProcess;) {
+        if (GetTickCount() - start > 5000) break;
+        program.sync();
+        Sleep(20);
+    }
     ASSERT_EQ(focusedId(program), ctl::ListView_RunningProcess);
     gui::pressKeys(program, {VK_SHIFT, VK_F10});
     menu = gui::waitForPopupMenu(program);
