@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/CodePage.h"
+
 namespace {
 
 std::string_view stripBackslashes(std::string_view path)
@@ -18,15 +20,17 @@ struct ValueData {
     std::vector<BYTE> bytes;
 };
 
-std::optional<ValueData> queryValue(HKEY key, const std::string& name)
+// Reads a value through Query(type, data, size), the ANSI or the wide function.
+// Most values fit the first buffer, so one call usually reads them; the value
+// may also grow between calls, hence the loop.
+template <typename Query>
+std::optional<ValueData> readValue(Query query)
 {
-    // Most values fit the first buffer, so one call usually reads them; the value
-    // may also grow between calls, hence the loop.
     ValueData value;
-    value.bytes.resize(256);
+    value.bytes.resize(512);
     for (int attempt = 0; attempt < 8; ++attempt) {
         DWORD size = static_cast<DWORD>(value.bytes.size());
-        const LONG rc = RegQueryValueExA(key, name.c_str(), nullptr, &value.type, value.bytes.data(), &size);
+        const LONG rc = query(&value.type, value.bytes.data(), &size);
         if (rc == ERROR_SUCCESS) {
             value.bytes.resize(size);
             return value;
@@ -35,6 +39,13 @@ std::optional<ValueData> queryValue(HKEY key, const std::string& name)
         value.bytes.resize(size > value.bytes.size() ? size + 2 : value.bytes.size() * 2);
     }
     return std::nullopt;
+}
+
+std::optional<ValueData> queryValue(HKEY key, const std::string& name)
+{
+    return readValue([&](DWORD* type, BYTE* data, DWORD* size) {
+        return RegQueryValueExA(key, name.c_str(), nullptr, type, data, size);
+    });
 }
 
 std::string valueAsText(const ValueData& value)
@@ -144,33 +155,13 @@ std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
 }
 
 // A wide text as the ANSI functions of the registry hand it out.
-std::string ansiOf(std::wstring_view text)
-{
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(), length, nullptr,
-                            nullptr);
-    return ansi;
-}
+std::string ansiOf(std::wstring_view text) { return FromWide(text); }
 
 std::optional<ValueData> queryWideValue(HKEY key, const std::wstring& name)
 {
-    ValueData value;
-    value.bytes.resize(512);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        DWORD size = static_cast<DWORD>(value.bytes.size());
-        const LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.bytes.data(), &size);
-        if (rc == ERROR_SUCCESS) {
-            value.bytes.resize(size);
-            return value;
-        }
-        if (rc != ERROR_MORE_DATA) return std::nullopt;
-        value.bytes.resize(size > value.bytes.size() ? size + 2 : value.bytes.size() * 2);
-    }
-    return std::nullopt;
+    return readValue([&](DWORD* type, BYTE* data, DWORD* size) {
+        return RegQueryValueExW(key, name.c_str(), nullptr, type, data, size);
+    });
 }
 
 // The text of a value read through the wide functions, as valueAsText gives it for the ANSI ones.
