@@ -9,8 +9,10 @@ namespace {
 
 std::optional<std::string> runDialog(const FileDialogRequest& request, bool save)
 {
-    // Room for many selected names and any path; the dialog says when it is not enough.
-    std::vector<char> files(64 * 1024, '\0');
+    // Room for the longest path the system takes (and, with several chosen, for
+    // the first of them). Not more: under wine a larger buffer leaves memory
+    // behind at every dialog (measured by the soak test).
+    std::vector<char> files(32768, '\0');
     request.name.copy(files.data(), std::min(request.name.size(), files.size() - 2));
     const std::string filter = DialogFilter(request.filter);
     OPENFILENAMEA dialog{};
