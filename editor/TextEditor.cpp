@@ -97,7 +97,7 @@ void TTextEditor::create(HWND parent, int id, const RECT& bounds)
                                 ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
                             bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    if (!edit_) throw AppError("Unable to create the editor");
+    if (!edit_) throw AppError("Unable to create the editor\r\n" + SysErrorMessage(GetLastError()));
     // No limit but the address space: reports can be large.
     SendMessageA(edit_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     font_ = MakeFont(kEditorFont, SystemDpi());

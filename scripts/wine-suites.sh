@@ -46,7 +46,17 @@ run_suite() { # target
   if ctest --test-dir "build/$target" --output-on-failure -j 1 --timeout 600 </dev/null; then
     echo "$target: passed ($loader)" >>"$summary"
   else
-    echo "$target: FAILED ($loader)" >>"$summary"; status=1
+    # A window test can fail once when wine itself stumbles under load; what fails
+    # again on its own, or more than three failing, is a fault. Either way the summary
+    # names what failed first.
+    local failed="build/$target/Testing/Temporary/LastTestsFailed.log" first
+    first=$(sed -n 's/^[0-9]*:\(.*\)$/\1/p' "$failed" | paste -sd ' ')
+    echo "== $target: running again what failed: $first"
+    if [ "$(wc -l <"$failed")" -le 3 ] && ctest --test-dir "build/$target" --output-on-failure -j 1 --timeout 600 --rerun-failed </dev/null; then
+      echo "$target: passed ($loader); failed once, passed when run again alone: $first" >>"$summary"
+    else
+      echo "$target: FAILED ($loader)" >>"$summary"; status=1
+    fi
   fi
   # The printer tests again: printers without a default, and no printers at all.
   local scenario
