@@ -11,6 +11,7 @@
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
 #include "app/res/resource.h"
+#include "platform/IconList.h"
 #include "platform/ModalLoop.h"
 #include "tools/MessageDlg.h"
 #include "tools/Utils.h"
@@ -37,11 +38,7 @@ HICON sharedIcon(int id, int size)
 // Small icons (16 pixels at 96 DPI) at the size Dpi asks for.
 UniqueImageList imageListOf(const std::vector<int>& icons, UINT dpi)
 {
-    const int size = ScaleForDpi(16, dpi);
-    UniqueImageList images(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(icons.size()), 0));
-    // The image list keeps its own copy of each icon.
-    for (int icon : icons) ImageList_AddIcon(images.get(), LoadIconForDpi(icon, 16, dpi).get());
-    return images;
+    return IconImageList(GetModuleHandleA(nullptr), icons, 16, dpi);
 }
 
 void registerClasses(WNDPROC mainProc, WNDPROC pageProc)

@@ -72,6 +72,7 @@ using UniqueMenu = UniqueUiHandle<HMENU, FreeMenu>;
 using UniqueImageList = UniqueUiHandle<HIMAGELIST, FreeImageList>;
 using UniqueBrush = UniqueUiHandle<HBRUSH, FreeGdiObject>;
 using UniqueFont = UniqueUiHandle<HFONT, FreeGdiObject>;
+using UniqueBitmap = UniqueUiHandle<HBITMAP, FreeGdiObject>;
 using UniqueIcon = UniqueUiHandle<HICON, FreeIcon>;
 using UniqueModule = UniqueUiHandle<HMODULE, FreeLibraryModule>;
 using UniqueWindow = UniqueUiHandle<HWND, FreeWindow>;
