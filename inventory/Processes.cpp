@@ -56,8 +56,34 @@ ListRows CollectProcesses()
     return rows;
 }
 
+namespace {
+
+// The executable's own path when it contains the name: that is the answer the
+// module walk gives (the executable is its first module) at a small part of the
+// cost, since the walk reads the other process's loader tables. Empty when the
+// walk has to decide: another bitness (the walk sees none of its modules), rights
+// the walk would not have, an ended process, an executable path without the name.
+std::string executablePathContaining(const std::string& exeName, DWORD processId)
+{
+    const UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    if (!process.valid()) return {};
+    BOOL ownWow64 = FALSE, itsWow64 = FALSE;
+    DWORD exitCode = 0;
+    if (!IsWow64Process(GetCurrentProcess(), &ownWow64) || !IsWow64Process(process.get(), &itsWow64) ||
+        ownWow64 != itsWow64 || !GetExitCodeProcess(process.get(), &exitCode) || exitCode != STILL_ACTIVE)
+        return {};
+    std::string path(32768, '\0');
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameA(process.get(), 0, path.data(), &length)) return {};
+    path.resize(length);
+    return ContainsIgnoringCase(path, exeName) ? path : std::string();
+}
+
+} // namespace
+
 std::string FindProcessModulePath(const std::string& exeName, DWORD processId)
 {
+    if (std::string path = executablePathContaining(exeName, processId); !path.empty()) return path;
     ToolhelpSnapshot snapshot = ToolhelpSnapshot::ModulesOf(processId);
     MODULEENTRY32 module;
     while (snapshot.nextModule(module))
