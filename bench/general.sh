@@ -33,6 +33,6 @@ echo "Each row's probes, timed inside one process:"
 "$loader" "$bin/bench_general.exe" probes 2>/dev/null </dev/null | tr -d '\r' | sed 's/^/  /'
 echo
 echo "Start to a filled, visible window:"
-program=$(winpath "$bin/WinInfo.exe")
+program=$(winpath "$shipped")
 trivial=$(winpath "$bin/wininfo_test_helper.exe")
 "$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

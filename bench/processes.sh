@@ -51,3 +51,5 @@ echo "  ($rows; the floor saw $processes)"
 printf '  fill (collect + list)          %7.3f s   %sx the floor   %sx tasklist\n' "$fill" "$(ratio "$fill" "$floor")" "$(ratio "$fill" "$tasklist")"
 printf '  same snapshots, unread (floor) %7.3f s\n' "$floor"
 printf '  tasklist (peer)                %7.3f s\n' "$tasklist"
+echo "  where a fill's time goes (one run, steps one after another):"
+"$loader" "$bin/bench_processes.exe" stages 2>/dev/null | tr -d '\r'

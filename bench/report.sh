@@ -12,7 +12,7 @@ runs=${1:-7}
 
 bench_in_x_server report i686 "$0" "$runs"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-program=$(winpath "$bin/WinInfo.exe")
+program=$(winpath "$shipped")
 trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "WinInfo.exe /report, $target build under $loader, $runs runs each (medians):"
 "$loader" "$bin/bench_report.exe" "$program" "$trivial" "C:\\bench-report.txt" "$runs" </dev/null 2>/dev/null |

@@ -16,7 +16,7 @@ bench_in_x_server run i686 "$0" "$runs"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 prefix=$WINEPREFIX view=/reg:32
 [ "$target" = x86_64 ] && view=/reg:64
-program=$(winpath "$bin/WinInfo.exe")
+program=$(winpath "$shipped")
 trivial=$(winpath "$bin/wininfo_test_helper.exe")
 echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
 

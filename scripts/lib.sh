@@ -260,6 +260,9 @@ bench_in_x_server() { # NAME TARGET SCRIPT [ARGS...]
   target=$BENCH_TARGET
   loader=$(loader_of "$target")
   bin="$root/build/$target/bin"
+  # The program as it ships (stripped): a user never starts the 25 MB file with
+  # its debug information, and wine takes measurably longer to start that one.
+  shipped="$root/build/$target/release/WinInfo.exe"
   "$wineserver" -p
 }
 
