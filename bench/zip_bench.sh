@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # ZIP benchmark: ZipDll.dll/UnzDll.dll (under wine) against Info-ZIP zip/unzip on a
 # deterministic 200 MB corpus of mixed text and binary, same password and level.
-# Usage: bench/zip_bench.sh [x86_64|i686] [level]    (needs the packages scripts/test.sh installs)
+# Usage: bench/zip_bench.sh [x86_64|i686] [level] [runs]   (needs the packages scripts/test.sh installs)
+#   Each side runs RUNS times (default 3), interleaved; the figures are the medians.
 #   i686 falls back to the 64-bit build where this machine cannot run 32-bit programs (and says so).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib.sh"
 level=${2:-6}
+runs=${3:-3}
 
 bench_in_x_server zip "${1:-x86_64}" "$0" "$@"
 trap '"$wineserver" -k' EXIT
@@ -60,29 +62,34 @@ corpus_bytes=$(du -sb --exclude=.done "$corpus" | cut -f1)
 "$loader" cmd /c exit >/dev/null 2>&1 </dev/null
 
 now() { date +%s.%N; }
-rm -f "$work/infozip.zip" "$work/ours.zip"
-t0=$(now)
-(cd "$corpus/.." && zip -q -r -e -P "$password" "-$level" "$work/infozip.zip" corpus -x 'corpus/.done')
-t1=$(now)
-t2=$(now)
-unzip -tq -P "$password" "$work/infozip.zip" >/dev/null
-t3=$(now)
-iz_add=$(awk "BEGIN{print $t1 - $t0}"); iz_test=$(awk "BEGIN{print $t3 - $t2}")
-iz_size=$(stat -c %s "$work/infozip.zip")
-
-# The marker stays out of the archive; it goes back however the runs end.
+# The marker stays out of the archives; it goes back however the runs end.
 mv "$corpus/.done" "$work/.corpus.done"
 trap 'mv "$work/.corpus.done" "$corpus/.done" 2>/dev/null; "$wineserver" -k' EXIT
-out=$("$loader" "$bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
-ours_test_iz=$("$loader" "$bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
-our_add=$(echo "$out" | awk '/^add/ {print $2}'); our_size=$(echo "$out" | awk '/^add/ {print $3}')
-our_test=$(echo "$out" | awk '/^test/ {print $2}'); our_test_iz=$(echo "$ours_test_iz" | awk '/^test/ {print $2}')
-echo "$out" | grep -q 'test .* ok' || { echo "our archive failed its test: $out"; exit 1; }
-t4=$(now); unzip -tq -P "$password" "$work/ours.zip" >/dev/null; t5=$(now)
-iz_test_ours=$(awk "BEGIN{print $t5 - $t4}")
+iz_adds=() iz_tests=() our_adds=() our_tests=() our_tests_iz=() iz_tests_ours=()
+for _ in $(seq "$runs"); do
+  rm -f "$work/infozip.zip" "$work/ours.zip"
+  t0=$(now)
+  (cd "$corpus/.." && zip -q -r -e -P "$password" "-$level" "$work/infozip.zip" corpus)
+  t1=$(now)
+  unzip -tq -P "$password" "$work/infozip.zip" >/dev/null
+  t2=$(now)
+  iz_adds+=("$(awk "BEGIN{print $t1 - $t0}")"); iz_tests+=("$(awk "BEGIN{print $t2 - $t1}")")
+  iz_size=$(stat -c %s "$work/infozip.zip")
+  out=$("$loader" "$bin/ZipBench.exe" "$(winpath "$corpus")" "$(winpath "$work/ours.zip")" "$level" "$password")
+  echo "$out" | grep -q 'test .* ok' || { echo "our archive failed its test: $out"; exit 1; }
+  our_adds+=("$(echo "$out" | awk '/^add/ {print $2}')"); our_size=$(echo "$out" | awk '/^add/ {print $3}')
+  our_tests+=("$(echo "$out" | awk '/^test/ {print $2}')")
+  ours_test_iz=$("$loader" "$bin/ZipBench.exe" x x "$level" "$password" "$(winpath "$work/infozip.zip")")
+  our_tests_iz+=("$(echo "$ours_test_iz" | awk '/^test/ {print $2}')")
+  t4=$(now); unzip -tq -P "$password" "$work/ours.zip" >/dev/null; t5=$(now)
+  iz_tests_ours+=("$(awk "BEGIN{print $t5 - $t4}")")
+done
+iz_add=$(median "${iz_adds[@]}") iz_test=$(median "${iz_tests[@]}")
+our_add=$(median "${our_adds[@]}") our_test=$(median "${our_tests[@]}")
+our_test_iz=$(median "${our_tests_iz[@]}") iz_test_ours=$(median "${iz_tests_ours[@]}")
 
-printf '\nZIP benchmark: %s bytes in %s files, level %s, with password, %s build under wine, %s cores\n' \
-  "$corpus_bytes" "$(find "$corpus" -type f ! -name .done | wc -l)" "$level" "$target" "$(nproc)"
+printf '\nZIP benchmark: %s bytes in %s files, level %s, with password, %s build under wine, %s cores, median of %s runs\n' \
+  "$corpus_bytes" "$(find "$corpus" -type f ! -name .done | wc -l)" "$level" "$target" "$(nproc)" "$runs"
 printf '%-40s %10s %14s\n' "" "seconds" "archive bytes"
 printf '%-40s %10.2f %14d\n' "zip -e -$level (Info-ZIP)" "$iz_add" "$iz_size"
 printf '%-40s %10.2f %14d\n' "ZipDllExec" "$our_add" "$our_size"
