@@ -78,34 +78,39 @@ std::string valueAsText(const ValueData& value)
     }
 }
 
-std::vector<std::string> enumerateNames(HKEY key, bool subkeys)
-{
-    std::vector<std::string> names;
-    if (!key) return names;
-    DWORD count = 0, maxLength = 0;
-    LONG rc = subkeys ? RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr, nullptr)
-                      : RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
-                                         nullptr, nullptr, nullptr);
-    if (rc != ERROR_SUCCESS) return names;
-    std::vector<char> buffer(maxLength + 2);
-    names.reserve(count);
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(buffer.size());
-        rc = subkeys ? RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
-                     : RegEnumValueA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_MORE_DATA) {
-            // Longer than the key reported (it changed meanwhile): retry this index.
-            buffer.resize(buffer.size() * 2 + 256);
-            if (buffer.size() > (1u << 20)) break;
-            --index;
-            continue;
-        }
-        if (rc != ERROR_SUCCESS) break;
-        names.emplace_back(buffer.data(), length);
+// The registry's name functions in their ANSI and UTF-16 forms.
+template <typename Char>
+struct NameApi;
+template <>
+struct NameApi<char> {
+    static LONG info(HKEY key, bool subkeys, DWORD& count, DWORD& maxLength)
+    {
+        return subkeys ? RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+                       : RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
+                                          nullptr, nullptr, nullptr);
     }
-    return names;
-}
+    static LONG name(HKEY key, bool subkeys, DWORD index, char* buffer, DWORD& length)
+    {
+        return subkeys ? RegEnumKeyExA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr)
+                       : RegEnumValueA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+    }
+};
+template <>
+struct NameApi<wchar_t> {
+    static LONG info(HKEY key, bool subkeys, DWORD& count, DWORD& maxLength)
+    {
+        return subkeys ? RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+                       : RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
+                                          nullptr, nullptr, nullptr);
+    }
+    static LONG name(HKEY key, bool subkeys, DWORD index, wchar_t* buffer, DWORD& length)
+    {
+        return subkeys ? RegEnumKeyExW(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr)
+                       : RegEnumValueW(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+    }
+};
 
 // The last time a subkey or value of the key was added, changed or deleted.
 bool lastWritten(HKEY key, FILETIME& written)
@@ -118,26 +123,22 @@ bool lastWritten(HKEY key, FILETIME& written)
 // an index already passed: when the key changed during the walk, walk again and
 // keep the names of every walk (a name gone since then no longer opens, and a
 // key that changes all the time still ends after a few walks).
-std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
+template <typename Char>
+std::vector<std::basic_string<Char>> enumerateNames(HKEY key, bool subkeys)
 {
-    std::vector<std::wstring> names;
+    std::vector<std::basic_string<Char>> names;
     if (!key) return names;
-    std::set<std::wstring> seen;
+    std::set<std::basic_string<Char>> seen;
     for (int attempt = 0; attempt < 5; ++attempt) {
         FILETIME before{}, after{};
         const bool dated = lastWritten(key, before);
         DWORD count = 0, maxLength = 0;
-        LONG rc = subkeys ? RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr)
-                          : RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
-                                             &maxLength, nullptr, nullptr, nullptr);
-        if (rc != ERROR_SUCCESS) return names;
-        std::vector<wchar_t> buffer(maxLength + 2);
+        if (NameApi<Char>::info(key, subkeys, count, maxLength) != ERROR_SUCCESS) return names;
+        std::vector<Char> buffer(maxLength + 2);
         names.reserve(count);
         for (DWORD index = 0;; ++index) {
             DWORD length = static_cast<DWORD>(buffer.size());
-            rc = subkeys ? RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
-                         : RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+            const LONG rc = NameApi<Char>::name(key, subkeys, index, buffer.data(), length);
             if (rc == ERROR_MORE_DATA) {
                 // Longer than the key reported (it changed meanwhile): retry this index.
                 buffer.resize(buffer.size() * 2 + 256);
@@ -146,7 +147,7 @@ std::vector<std::wstring> enumerateWideNames(HKEY key, bool subkeys)
                 continue;
             }
             if (rc != ERROR_SUCCESS) break;
-            std::wstring name(buffer.data(), length);
+            std::basic_string<Char> name(buffer.data(), length);
             if (seen.insert(name).second) names.push_back(std::move(name));
         }
         if (!dated || !lastWritten(key, after) || CompareFileTime(&before, &after) == 0) break;
@@ -205,11 +206,11 @@ RegKey RegKey::open(HKEY root, std::string_view path, REGSAM access)
     return rc == ERROR_SUCCESS ? RegKey(key, rc) : RegKey(nullptr, rc);
 }
 
-std::vector<std::string> RegKey::subkeyNames() const { return enumerateNames(key_, true); }
+std::vector<std::string> RegKey::subkeyNames() const { return enumerateNames<char>(key_, true); }
 
-std::vector<std::string> RegKey::valueNames() const { return enumerateNames(key_, false); }
+std::vector<std::string> RegKey::valueNames() const { return enumerateNames<char>(key_, false); }
 
-std::vector<std::wstring> RegKey::wideSubkeyNames() const { return enumerateWideNames(key_, true); }
+std::vector<std::wstring> RegKey::wideSubkeyNames() const { return enumerateNames<wchar_t>(key_, true); }
 
 RegKey RegKey::open(HKEY root, const std::wstring& path, REGSAM access)
 {
@@ -224,7 +225,7 @@ RegKey RegKey::open(HKEY root, const std::wstring& path, REGSAM access)
 std::vector<RegKey::NamedText> RegKey::valueTexts() const
 {
     std::vector<NamedText> values;
-    for (const std::wstring& name : enumerateWideNames(key_, false)) {
+    for (const std::wstring& name : enumerateNames<wchar_t>(key_, false)) {
         // A value deleted since the enumeration is passed over.
         const std::optional<ValueData> value = queryWideValue(key_, name);
         if (value) values.push_back(NamedText{ansiOf(name), wideValueAsText(*value)});

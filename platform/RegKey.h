@@ -35,6 +35,7 @@ public:
     HKEY get() const { return key_; }
     LONG lastError() const { return error_; }
 
+    // Each name once, also when names are added or deleted during the walk.
     std::vector<std::string> subkeyNames() const;
     std::vector<std::string> valueNames() const;
     // The subkeys' names as the registry holds them (UTF-16): a name the ANSI
