@@ -10,11 +10,11 @@ namespace {
 // rows, both from the bottom up, as the resource holds them.
 const BITMAPINFOHEADER* exactImage(HMODULE module, int resourceId, int size)
 {
-    HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
+    HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(resourceId), RT_GROUP_ICON);
     void* directory = group ? LockResource(LoadResource(module, group)) : nullptr;
     if (!directory) return nullptr;
     const int id = LookupIconIdFromDirectoryEx(static_cast<PBYTE>(directory), TRUE, size, size, LR_DEFAULTCOLOR);
-    HRSRC icon = id ? FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)) : nullptr; // RT_ICON
+    HRSRC icon = id ? FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON) : nullptr;
     const void* bytes = icon ? LockResource(LoadResource(module, icon)) : nullptr;
     if (!bytes) return nullptr;
     BITMAPINFOHEADER header;
