@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/CodePage.h"
 #include "platform/FilePath.h"
 #include "platform/RegKey.h"
 
@@ -36,5 +37,13 @@ KeyDeletion ForceDeleteUninstallKey(const std::string& regKey)
     // An empty or nested name would address the uninstall key itself or another
     // program's key; subkey names never look like that, so refuse them.
     if (regKey.empty() || regKey.find('\\') != std::string::npos) return KeyDeletion::Failed;
-    return DeleteRegistryTree(uninstall.get(), regKey) == ERROR_SUCCESS ? KeyDeletion::Deleted : KeyDeletion::Failed;
+    // The list shows each key's name in its ANSI form, so the key is found by that
+    // form: one whose name the code page cannot write goes too. Two keys of one
+    // form would be a guess, and a guess here deletes another program's key.
+    std::vector<std::wstring> named;
+    for (const std::wstring& wideName : uninstall.wideSubkeyNames())
+        if (AnsiText(wideName) == regKey) named.push_back(wideName);
+    if (named.size() > 1) return KeyDeletion::Failed;
+    const std::wstring target = named.empty() ? ToWide(regKey) : named.front();
+    return DeleteRegistryTree(uninstall.get(), target) == ERROR_SUCCESS ? KeyDeletion::Deleted : KeyDeletion::Failed;
 }

@@ -273,23 +273,27 @@ LONG RegKey::deleteValue(const std::string& name) const
     return RegDeleteValueA(key_, name.c_str());
 }
 
-LONG DeleteRegistryTree(HKEY parent, const std::string& name)
+LONG DeleteRegistryTree(HKEY parent, const std::string& name) { return DeleteRegistryTree(parent, ToWide(name)); }
+
+LONG DeleteRegistryTree(HKEY parent, const std::wstring& name)
 {
     {
+        // Below by their UTF-16 names: a subkey the ANSI code page cannot write
+        // would not open by its ANSI name and would keep its parent from going.
         const RegKey key = RegKey::open(parent, name, KEY_ALL_ACCESS);
         if (key.isOpen()) {
             DWORD count = 0, maxLength = 0;
-            if (RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
+            if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-                std::vector<char> buffer(maxLength + 2);
+                std::vector<wchar_t> buffer(maxLength + 2);
                 for (DWORD index = count; index-- > 0;) {
                     DWORD length = static_cast<DWORD>(buffer.size());
-                    if (RegEnumKeyExA(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
+                    if (RegEnumKeyExW(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
                         ERROR_SUCCESS)
-                        DeleteRegistryTree(key.get(), std::string(buffer.data(), length));
+                        DeleteRegistryTree(key.get(), std::wstring(buffer.data(), length));
                 }
             }
         }
     }
-    return RegDeleteKeyA(parent, name.c_str());
+    return RegDeleteKeyW(parent, name.c_str());
 }

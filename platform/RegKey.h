@@ -76,3 +76,4 @@ private:
 // from the last index down to 0; one whose name cannot be read is passed over.
 // Returns the result of deleting Name itself.
 LONG DeleteRegistryTree(HKEY parent, const std::string& name);
+LONG DeleteRegistryTree(HKEY parent, const std::wstring& name);

@@ -35,7 +35,8 @@ protected:
     {
         HKEY key = nullptr;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstall, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-            RegDeleteTreeW(key, L"WinInfoTest.\u2713\u6F22");
+            for (const wchar_t* name : {L"WinInfoTest.\u2713\u6F22", L"WinInfoTest.\u2714\u6F23", L"WinInfoTest.Plain"})
+                RegDeleteTreeW(key, name);
             RegCloseKey(key);
         }
         if (RegOpenKeyExW(HKEY_CURRENT_USER, kRun, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
@@ -69,6 +70,43 @@ TEST_F(WideNames, KeysValuesAndShortcutsAreReadByTheirOwnNames)
     const std::wstring wideFolder(folder.path().begin(), folder.path().end()); // an ASCII path
     ASSERT_TRUE(MoveFileW((wideFolder + L"\\plain.lnk").c_str(), (wideFolder + L"\\\u6F22\u5B57.lnk").c_str()));
     EXPECT_EQ(CollectShortcutFolder(folder.path()), (ListRows{{"??.lnk", target, "/x", "described"}}));
+}
+
+bool UninstallKeyExists(const std::wstring& name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"\\" + name).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void MakeUninstallKey(const std::wstring& path)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kUninstall) + L"\\" + path).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+TEST_F(WideNames, ForceDeleteFindsTheKeyByTheNameTheListShows)
+{
+    // A key so named, with a subkey so named below a plainly named key.
+    MakeUninstallKey(L"WinInfoTest.\u2713\u6F22\\Inner \u6F22");
+    MakeUninstallKey(L"WinInfoTest.Plain\\Inner \u2713");
+    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.??"), KeyDeletion::Deleted);
+    EXPECT_FALSE(UninstallKeyExists(L"WinInfoTest.\u2713\u6F22"));
+    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Plain"), KeyDeletion::Deleted);
+    EXPECT_FALSE(UninstallKeyExists(L"WinInfoTest.Plain"));
+
+    // Two keys the list shows alike: which one the user meant cannot be told.
+    MakeUninstallKey(L"WinInfoTest.\u2713\u6F22");
+    MakeUninstallKey(L"WinInfoTest.\u2714\u6F23");
+    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.??"), KeyDeletion::Failed);
+    EXPECT_TRUE(UninstallKeyExists(L"WinInfoTest.\u2713\u6F22"));
+    EXPECT_TRUE(UninstallKeyExists(L"WinInfoTest.\u2714\u6F23"));
 }
 
 } // namespace
