@@ -24,7 +24,8 @@ const BITMAPINFOHEADER* exactImage(HMODULE module, int resourceId, int size)
     const DWORD maskStride = static_cast<DWORD>((size + 31) / 32 * 4);
     const DWORD needed = header.biSize + static_cast<DWORD>(size) * (static_cast<DWORD>(size) * 4 + maskStride);
     if (header.biSize != sizeof header || header.biWidth != size || header.biHeight != 2 * size ||
-        header.biPlanes != 1 || header.biBitCount != 32 || header.biCompression != BI_RGB || length < needed)
+        header.biPlanes != 1 || header.biBitCount != 32 || header.biCompression != BI_RGB || header.biClrUsed != 0 ||
+        length < needed)
         return nullptr;
     return static_cast<const BITMAPINFOHEADER*>(bytes);
 }
