@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
@@ -70,7 +71,7 @@ ListRows CollectShortcutFolder(const std::string& folder)
     // One apartment for the whole folder rather than one per file.
     const ComApartment com;
     const std::string prefix = I_AddBackslash(folder);
-    const std::wstring widePrefix = WideFilePath(prefix);
+    const std::wstring widePrefix = ToWide(prefix);
     for (FindFile find(prefix + "*.*"); find.next();) {
         const std::string name = find.name();
         if (find.isDirectory() || name.empty() || name.front() == '.') continue;

@@ -8,10 +8,11 @@
 
 namespace {
 
-std::string_view stripBackslashes(std::string_view path)
+template <typename Char>
+std::basic_string_view<Char> stripBackslashes(std::basic_string_view<Char> path)
 {
-    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-    while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    while (!path.empty() && path.front() == Char('\\')) path.remove_prefix(1);
+    while (!path.empty() && path.back() == Char('\\')) path.remove_suffix(1);
     return path;
 }
 
@@ -78,39 +79,25 @@ std::string valueAsText(const ValueData& value)
     }
 }
 
-// The registry's name functions in their ANSI and UTF-16 forms.
-template <typename Char>
-struct NameApi;
-template <>
-struct NameApi<char> {
+// The registry's name functions in one of their forms, ANSI or UTF-16.
+template <typename CharT, auto queryInfo, auto enumKey, auto enumValue>
+struct NameApi {
+    using Char = CharT;
     static LONG info(HKEY key, bool subkeys, DWORD& count, DWORD& maxLength)
     {
-        return subkeys ? RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr)
-                       : RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
-                                          nullptr, nullptr, nullptr);
+        return subkeys ? queryInfo(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr)
+                       : queryInfo(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
+                                   nullptr, nullptr, nullptr);
     }
-    static LONG name(HKEY key, bool subkeys, DWORD index, char* buffer, DWORD& length)
+    static LONG name(HKEY key, bool subkeys, DWORD index, Char* buffer, DWORD& length)
     {
-        return subkeys ? RegEnumKeyExA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr)
-                       : RegEnumValueA(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+        return subkeys ? enumKey(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr)
+                       : enumValue(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
     }
 };
-template <>
-struct NameApi<wchar_t> {
-    static LONG info(HKEY key, bool subkeys, DWORD& count, DWORD& maxLength)
-    {
-        return subkeys ? RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr)
-                       : RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
-                                          nullptr, nullptr, nullptr);
-    }
-    static LONG name(HKEY key, bool subkeys, DWORD index, wchar_t* buffer, DWORD& length)
-    {
-        return subkeys ? RegEnumKeyExW(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr)
-                       : RegEnumValueW(key, index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
-    }
-};
+using AnsiNames = NameApi<char, RegQueryInfoKeyA, RegEnumKeyExA, RegEnumValueA>;
+using WideNames = NameApi<wchar_t, RegQueryInfoKeyW, RegEnumKeyExW, RegEnumValueW>;
 
 // The last time a subkey or value of the key was added, changed or deleted.
 bool lastWritten(HKEY key, FILETIME& written)
@@ -123,7 +110,7 @@ bool lastWritten(HKEY key, FILETIME& written)
 // an index already passed: when the key changed during the walk, walk again and
 // keep the names of every walk (a name gone since then no longer opens, and a
 // key that changes all the time still ends after a few walks).
-template <typename Char>
+template <typename Api, typename Char = typename Api::Char>
 std::vector<std::basic_string<Char>> enumerateNames(HKEY key, bool subkeys)
 {
     std::vector<std::basic_string<Char>> names;
@@ -133,12 +120,12 @@ std::vector<std::basic_string<Char>> enumerateNames(HKEY key, bool subkeys)
         FILETIME before{}, after{};
         const bool dated = lastWritten(key, before);
         DWORD count = 0, maxLength = 0;
-        if (NameApi<Char>::info(key, subkeys, count, maxLength) != ERROR_SUCCESS) return names;
+        if (Api::info(key, subkeys, count, maxLength) != ERROR_SUCCESS) return names;
         std::vector<Char> buffer(maxLength + 2);
         names.reserve(count);
         for (DWORD index = 0;; ++index) {
             DWORD length = static_cast<DWORD>(buffer.size());
-            const LONG rc = NameApi<Char>::name(key, subkeys, index, buffer.data(), length);
+            const LONG rc = Api::name(key, subkeys, index, buffer.data(), length);
             if (rc == ERROR_MORE_DATA) {
                 // Longer than the key reported (it changed meanwhile): retry this index.
                 buffer.resize(buffer.size() * 2 + 256);
@@ -155,9 +142,6 @@ std::vector<std::basic_string<Char>> enumerateNames(HKEY key, bool subkeys)
     return names;
 }
 
-// A wide text as the ANSI functions of the registry hand it out.
-std::string ansiOf(std::wstring_view text) { return FromWide(text); }
-
 std::optional<ValueData> queryWideValue(HKEY key, const std::wstring& name)
 {
     return readValue([&](DWORD* type, BYTE* data, DWORD* size) {
@@ -173,7 +157,8 @@ std::string wideValueAsText(const ValueData& value)
     if (!text.empty()) memcpy(text.data(), value.bytes.data(), text.size() * sizeof(wchar_t));
     const size_t zero = text.find(L'\0');
     if (zero != std::wstring::npos) text.resize(zero);
-    return ansiOf(text);
+    // As the ANSI functions of the registry hand it out.
+    return FromWide(text);
 }
 
 } // namespace
@@ -206,29 +191,27 @@ RegKey RegKey::open(HKEY root, std::string_view path, REGSAM access)
     return rc == ERROR_SUCCESS ? RegKey(key, rc) : RegKey(nullptr, rc);
 }
 
-std::vector<std::string> RegKey::subkeyNames() const { return enumerateNames<char>(key_, true); }
+std::vector<std::string> RegKey::subkeyNames() const { return enumerateNames<AnsiNames>(key_, true); }
 
-std::vector<std::string> RegKey::valueNames() const { return enumerateNames<char>(key_, false); }
+std::vector<std::string> RegKey::valueNames() const { return enumerateNames<AnsiNames>(key_, false); }
 
-std::vector<std::wstring> RegKey::wideSubkeyNames() const { return enumerateNames<wchar_t>(key_, true); }
+std::vector<std::wstring> RegKey::wideSubkeyNames() const { return enumerateNames<WideNames>(key_, true); }
 
 RegKey RegKey::open(HKEY root, const std::wstring& path, REGSAM access)
 {
-    std::wstring_view subkey = path;
-    while (!subkey.empty() && subkey.front() == L'\\') subkey.remove_prefix(1);
-    while (!subkey.empty() && subkey.back() == L'\\') subkey.remove_suffix(1);
+    const std::wstring subkey(stripBackslashes(std::wstring_view(path)));
     HKEY key = nullptr;
-    const LONG rc = RegOpenKeyExW(root, std::wstring(subkey).c_str(), 0, access, &key);
+    const LONG rc = RegOpenKeyExW(root, subkey.c_str(), 0, access, &key);
     return rc == ERROR_SUCCESS ? RegKey(key, rc) : RegKey(nullptr, rc);
 }
 
 std::vector<RegKey::NamedText> RegKey::valueTexts() const
 {
     std::vector<NamedText> values;
-    for (const std::wstring& name : enumerateNames<wchar_t>(key_, false)) {
+    for (const std::wstring& name : enumerateNames<WideNames>(key_, false)) {
         // A value deleted since the enumeration is passed over.
         const std::optional<ValueData> value = queryWideValue(key_, name);
-        if (value) values.push_back(NamedText{ansiOf(name), wideValueAsText(*value)});
+        if (value) values.push_back(NamedText{FromWide(name), wideValueAsText(*value)});
     }
     return values;
 }
@@ -281,19 +264,7 @@ LONG DeleteRegistryTree(HKEY parent, const std::wstring& name)
         // Below by their UTF-16 names: a subkey the ANSI code page cannot write
         // would not open by its ANSI name and would keep its parent from going.
         const RegKey key = RegKey::open(parent, name, KEY_ALL_ACCESS);
-        if (key.isOpen()) {
-            DWORD count = 0, maxLength = 0;
-            if (RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-                std::vector<wchar_t> buffer(maxLength + 2);
-                for (DWORD index = count; index-- > 0;) {
-                    DWORD length = static_cast<DWORD>(buffer.size());
-                    if (RegEnumKeyExW(key.get(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
-                        ERROR_SUCCESS)
-                        DeleteRegistryTree(key.get(), std::wstring(buffer.data(), length));
-                }
-            }
-        }
+        for (const std::wstring& subkey : key.wideSubkeyNames()) DeleteRegistryTree(key.get(), subkey);
     }
     return RegDeleteKeyW(parent, name.c_str());
 }
