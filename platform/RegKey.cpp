@@ -264,7 +264,16 @@ LONG DeleteRegistryTree(HKEY parent, const std::wstring& name)
         // Below by their UTF-16 names: a subkey the ANSI code page cannot write
         // would not open by its ANSI name and would keep its parent from going.
         const RegKey key = RegKey::open(parent, name, KEY_ALL_ACCESS);
-        for (const std::wstring& subkey : key.wideSubkeyNames()) DeleteRegistryTree(key.get(), subkey);
+        DWORD count = 0, maxLength = 0;
+        if (key.isOpen() && WideNames::info(key.get(), true, count, maxLength) == ERROR_SUCCESS) {
+            // From the last index down: a deletion moves no name that is still to come.
+            std::vector<wchar_t> buffer(maxLength + 2);
+            for (DWORD index = count; index-- > 0;) {
+                DWORD length = static_cast<DWORD>(buffer.size());
+                if (WideNames::name(key.get(), true, index, buffer.data(), length) == ERROR_SUCCESS)
+                    DeleteRegistryTree(key.get(), std::wstring(buffer.data(), length));
+            }
+        }
     }
     return RegDeleteKeyW(parent, name.c_str());
 }

@@ -72,8 +72,9 @@ private:
     LONG error_ = ERROR_SUCCESS;
 };
 
-// Deletes Parent\Name with everything below it, depth first, each subkey by the
-// name the registry holds; one whose name cannot be read is passed over.
+// Deletes Parent\Name with everything below it, depth first: subkeys are taken
+// from the last index down to 0, each by the name the registry holds; one whose
+// name cannot be read is passed over.
 // Returns the result of deleting Name itself.
 LONG DeleteRegistryTree(HKEY parent, const std::string& name);
 LONG DeleteRegistryTree(HKEY parent, const std::wstring& name);
