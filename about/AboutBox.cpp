@@ -4,15 +4,15 @@
 #include <iterator>
 
 #include "platform/Application.h"
-#include "app/res/resource.h"
 #include "inventory/FileVersion.h"
 #include "platform/Dpi.h"
+#include "platform/FilePath.h"
 #include "platform/Gui.h"
 #include "platform/ModalLoop.h"
 #include "sysinfo/SystemProbes.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 namespace about {
 
@@ -69,7 +69,7 @@ ProgramCall ExploreCommand(int id)
 
 std::string DllVersionText(const std::string& fileName)
 {
-    if (!I_FileExists(fileName, false)) return {};
+    if (!FileExists(fileName)) return {};
     TFileVersionInfo info;
     ReadFileVersionResource(fileName, info);
     return fileName + "\r\n" + " Version " + info.FileVersion + "\r\n\r\n";
@@ -124,8 +124,8 @@ bool isLink(int id) { return id == about::eWebAddress || id == about::eMailAddre
 
 } // namespace
 
-TfAboutBox::TfAboutBox()
-    : dpi_(WindowDpi(ApplicationWindow())), font_(makeFont("Arial", 8, dpi_, FW_NORMAL)),
+TfAboutBox::TfAboutBox(int iconId)
+    : iconId_(iconId), dpi_(WindowDpi(ApplicationWindow())), font_(makeFont("Arial", 8, dpi_, FW_NORMAL)),
       boldFont_(makeFont("Arial", 8, dpi_, FW_BOLD)), titleFont_(makeFont("Arial", 12, dpi_, FW_BOLD)),
       linkFont_(makeFont("Arial", 8, dpi_, FW_NORMAL, true)), tealBrush_(CreateSolidBrush(RGB(0, 128, 128))),
       greyBrush_(CreateSolidBrush(RGB(128, 128, 128)))
@@ -190,7 +190,7 @@ void TfAboutBox::FormCreate()
 {
     SetWindowTextA(control(about::eApplicationTitleBG), ApplicationTitle().c_str());
     SetWindowTextA(control(about::eApplicationTitleFG), ApplicationTitle().c_str());
-    icon_ = LoadIconForDpi(IDI_MAINICON, 48, dpi_);
+    icon_ = LoadIconForDpi(iconId_, 48, dpi_);
     if (icon_) SendMessageA(control(about::AppIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
     SetWindowTextA(control(about::ExtraMsg), "");
 }
@@ -210,7 +210,7 @@ void TfAboutBox::applyDpi(UINT dpi)
         *fonts[i] = std::move(replacements[i]);
     }
     ScaleChildWindows(handle(), previous, dpi_);
-    UniqueIcon icon = LoadIconForDpi(IDI_MAINICON, 48, dpi_);
+    UniqueIcon icon = LoadIconForDpi(iconId_, 48, dpi_);
     if (icon) SendMessageA(control(about::AppIcon), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     icon_ = std::move(icon);
     RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -328,9 +328,9 @@ LRESULT CALLBACK TfAboutBox::windowProc(HWND window, UINT message, WPARAM wParam
     return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
 }
 
-void ShowAboutBox(const std::string& ExtraMessage)
+void ShowAboutBox(const std::string& ExtraMessage, int iconId)
 {
-    TfAboutBox box;
+    TfAboutBox box(iconId);
     if (!ExtraMessage.empty()) box.SetExtraMessage(ExtraMessage);
     box.SetCopyright(about::kCopyright);
     box.ShowModal();

@@ -82,7 +82,8 @@ public:
     static constexpr int kClientWidth = 452;
     static constexpr int kClientHeight = 400;
 
-    TfAboutBox(); // runs FormCreate
+    // IconId: the program's icon resource, shown at the title. Runs FormCreate.
+    explicit TfAboutBox(int iconId);
     TfAboutBox(const TfAboutBox&) = delete;
     TfAboutBox& operator=(const TfAboutBox&) = delete;
 
@@ -109,6 +110,7 @@ private:
     // Fonts, icon and layout for a screen of Dpi (WM_DPICHANGED).
     void applyDpi(UINT dpi);
 
+    int iconId_;
     // The DPI the box is laid out for; its layout is given for 96 DPI.
     UINT dpi_;
     UniqueMenu PopupMenu1;
@@ -125,4 +127,4 @@ private:
 };
 
 // Shows the About box modally; ExtraMessage, when not empty, is shown in it.
-void ShowAboutBox(const std::string& ExtraMessage);
+void ShowAboutBox(const std::string& ExtraMessage, int iconId);

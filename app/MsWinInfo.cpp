@@ -10,15 +10,15 @@
 #include "about/AboutBox.h"
 #include "app/ControlIds.h"
 #include "app/Splash1.h"
+#include "app/model/Release.h"
 #include "app/res/resource.h"
 #include "platform/IconList.h"
 #include "platform/ModalLoop.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "tools/ui/MessageDlg.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 
-constexpr char kReleaseDate[] = "03/07/2023";
 constexpr char kPageClass[] = "TfMsWinInfoPage";
 constexpr int kPageControlHeight = 409;
 
@@ -93,13 +93,6 @@ private:
 
 } // namespace
 
-Collectors Collectors::Default()
-{
-    Collectors collectors;
-    for (size_t i = 0; i < PageTable().size(); ++i) collectors.byPage_[i] = PageTable()[i]->collector;
-    return collectors;
-}
-
 TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collectors))
 {
     registerClasses(windowProc, pageProc);
@@ -161,7 +154,7 @@ void TfMsWinInfo::createPageControl()
     for (size_t i = 0; i < PageTable().size(); ++i) {
         TCITEMA item{};
         item.mask = TCIF_TEXT | TCIF_IMAGE;
-        item.pszText = const_cast<char*>(PageTable()[i]->caption);
+        item.pszText = const_cast<char*>(PageTable()[i]->tabCaption());
         item.iImage = static_cast<int>(i);
         SendMessageA(PageControl1, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
@@ -177,7 +170,7 @@ void TfMsWinInfo::createPages()
     for (size_t i = 0; i < PageTable().size(); ++i) {
         const PageEntry& entry = *PageTable()[i];
         const int index = static_cast<int>(i);
-        HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, entry.caption,
+        HWND window = CreateWindowExA(WS_EX_CONTROLPARENT, kPageClass, entry.tabCaption(),
                                       WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (i == 0 ? WS_VISIBLE : 0),
                                       display.left, display.top, pageWidth, pageHeight, handle(),
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ctl::FirstPage + index)),
@@ -202,7 +195,7 @@ void TfMsWinInfo::createPages()
         panels_.push_back(panel);
         if (entry.listId != 0) {
             page.list().create(window, entry.listId, RECT{0, scaled(entry.listTop), pageWidth, pageHeight},
-                               entry.columns, entry.sorted, font());
+                               entry.listColumns(), entry.sorted(), font());
             page.list().rescaleColumns(kDefaultDpi, dpi_);
         }
         if (entry.listId != 0 && entry.headerSort) page.list().allowHeaderSort();
@@ -292,10 +285,6 @@ void TfMsWinInfo::applyDpi(UINT dpi)
     RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-std::string MainWindowCaption() { return ApplicationTitle() + " - Release " + kReleaseDate; }
-
-std::string ReleaseDateText() { return kReleaseDate; }
-
 void TfMsWinInfo::FormCreate()
 {
     const std::string caption = MainWindowCaption();
@@ -338,16 +327,18 @@ POINT TfMsWinInfo::OptionsMenuPosition() const
 
 void TfMsWinInfo::fill(size_t index)
 {
-    const Collector& collect = collectors_.at(index);
+    const PageEntry& entry = pages_.at(index)->entry();
+    if (!entry.inventory) return;
+    const Collector& collect = collectors_.of(*entry.inventory);
     if (!collect) return;
     RowList& list = pages_[index]->list();
     list.clear();
     // Rows go onto the list as the collector hands them over: those found before
-    // a failure stay on the page.
+    // a failure stay on the page. What the collector could not read is shown
+    // at its place, in the error boxes its probes would have shown.
     const RedrawPause pause(list.handle());
-    collect([&list](ListRow row) {
-        AddListRow(list, std::move(row.caption), std::move(row.sub1), std::move(row.sub2), std::move(row.sub3));
-    });
+    collect(RowSink([&list](InventoryRow row) { AddListRow(list, std::move(row)); },
+                    [](std::string text) { MessageDlg(text, MsgType::Error, MsgButtons::Ok); }));
 }
 
 void TfMsWinInfo::FillPage(Page& page) { fill(PageIndexOf(page.entry())); }
@@ -360,13 +351,7 @@ void TfMsWinInfo::FillAllPages()
     TfSplash splash;
     splash.SetStatusText("Loading Information...Please Wait");
     UpdateWindow(splash.handle());
-
-    std::vector<size_t> order;
-    for (size_t i = 0; i < PageTable().size(); ++i)
-        if (PageTable()[i]->fillStep > 0) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [](size_t a, size_t b) { return PageTable()[a]->fillStep < PageTable()[b]->fillStep; });
-    for (size_t index : order) fill(index);
+    for (InventoryId id : FillOrder()) fill(PageIndexOf(PageOf(id)));
 }
 
 int TfMsWinInfo::ShowModal()
@@ -392,7 +377,7 @@ void TfMsWinInfo::bOptionsClick()
     TrackPopupMenu(PopupMenu1.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, handle(), nullptr);
 }
 
-void TfMsWinInfo::About1Click() { ShowAboutBox(""); }
+void TfMsWinInfo::About1Click() { ShowAboutBox("", IDI_MAINICON); }
 
 void TfMsWinInfo::onCommand(int id)
 {

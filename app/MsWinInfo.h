@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/RowList.h"
-#include "app/ReportText.h"
+#include "app/model/Inventories.h"
+#include "app/model/ReportText.h"
 #include "app/pages/Page.h"
 #include "app/pages/PageTable.h"
 #include "platform/Application.h"
@@ -20,33 +21,22 @@
 #include "platform/Gui.h"
 #include "platform/UiHandles.h"
 
-// The collectors the window runs, one per page in tab order. Tests give their own.
-class Collectors {
+// The collectors the window runs, one per inventory. Tests give their own.
+class Collectors : public InventoryCollectors {
 public:
-    // None at all: every list stays as it is.
-    Collectors() : byPage_(PageTable().size()) {}
-    // Each page's own, from the page table.
-    static Collectors Default();
+    Collectors() = default;
+    Collectors(InventoryCollectors collectors) : InventoryCollectors(std::move(collectors)) {}
+    // Each inventory's own, from the table.
+    static Collectors Default() { return Collectors(InventoryCollectors::Default()); }
 
+    using InventoryCollectors::of;
+    // The collector of the inventory a page shows.
     template <typename PageT>
     Collector& of()
     {
-        return byPage_[PageIndex<PageT>()];
+        return of(*PageT::Entry().inventory);
     }
-    const Collector& at(size_t page) const { return byPage_.at(page); }
-
-private:
-    std::vector<Collector> byPage_;
 };
-
-// The window's caption: the application title, " - Release " and the release date.
-std::string MainWindowCaption();
-// The release date alone, as the caption shows it.
-std::string ReleaseDateText();
-
-// The rows of every list in report order, collected afresh as a fill and "Show
-// Programs" would, the sorted lists sorted as the window shows them.
-std::vector<ReportSection> CollectReportSections(const Collectors& collectors);
 
 class TfMsWinInfo : public PageHost {
 public:

@@ -47,23 +47,14 @@ void RowList::clear()
     if (list_) ListView_DeleteAllItems(list_);
 }
 
-int CompareCaptions(const std::string& a, const std::string& b) { return lstrcmpA(a.c_str(), b.c_str()); }
-
-ListRows SortedByCaption(ListRows rows)
-{
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ListRow& a, const ListRow& b) { return CompareCaptions(a.caption, b.caption) < 0; });
-    return rows;
-}
-
-void RowList::add(ListRow row)
+void RowList::add(InventoryRow row)
 {
     size_t index = rows_.size();
     if (sorted_) {
         // After any equal captions, so rows with the same caption keep their order.
         index = static_cast<size_t>(std::upper_bound(rows_.begin(), rows_.end(), row,
-                                                     [](const ListRow& a, const ListRow& b) {
-                                                         return CompareCaptions(a.caption, b.caption) < 0;
+                                                     [](const InventoryRow& a, const InventoryRow& b) {
+                                                         return CompareCaptions(a.texts.caption, b.texts.caption) < 0;
                                                      }) -
                                     rows_.begin());
     }
@@ -72,16 +63,16 @@ void RowList::add(ListRow row)
         if (shown >= index) ++shown;
     size_t place = index;
     if (order_.active()) {
-        const ListRow& added = rows_[index];
+        const ListRow& added = rows_[index].texts;
         place = static_cast<size_t>(std::lower_bound(shown_.begin(), shown_.end(), index,
                                                      [&](size_t shown, size_t) {
-                                                         return ShownBefore(rows_[shown], shown, added, index, order_,
-                                                                            CompareCaptions);
+                                                         return ShownBefore(rows_[shown].texts, shown, added, index,
+                                                                            order_, CompareCaptions);
                                                      }) -
                                     shown_.begin());
     }
     shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(place), index);
-    insertItem(static_cast<int>(place), rows_[index]);
+    insertItem(static_cast<int>(place), rows_[index].texts);
 }
 
 void RowList::insertItem(int at, const ListRow& row)
@@ -104,11 +95,11 @@ ListRows RowList::shownRows() const
 {
     ListRows rows;
     rows.reserve(shown_.size());
-    for (size_t index : shown_) rows.push_back(rows_[index]);
+    for (size_t index : shown_) rows.push_back(rows_[index].texts);
     return rows;
 }
 
-const ListRow* RowList::selectedRow() const
+const InventoryRow* RowList::selectedRow() const
 {
     if (!list_) return nullptr;
     const int index = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
@@ -121,7 +112,7 @@ void RowList::setSortOrder(ListSortOrder order)
     if (order.column >= columnCount_) order = ListSortOrder{};
     order_ = order;
     if (!list_) {
-        shown_ = SortedRowOrder(rows_, order_, CompareCaptions);
+        shown_ = SortedRowOrder(TextsOf(rows_), order_, CompareCaptions);
         return;
     }
     // The same row stays selected and in view in its new place.
@@ -132,11 +123,12 @@ void RowList::setSortOrder(ListSortOrder order)
     };
     const long long selected = rowAt(selectedPlace);
     const long long focused = rowAt(focusedPlace);
-    shown_ = SortedRowOrder(rows_, order_, CompareCaptions);
+    shown_ = SortedRowOrder(TextsOf(rows_), order_, CompareCaptions);
 
     SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list_);
-    for (size_t place = 0; place < shown_.size(); ++place) insertItem(static_cast<int>(place), rows_[shown_[place]]);
+    for (size_t place = 0; place < shown_.size(); ++place)
+        insertItem(static_cast<int>(place), rows_[shown_[place]].texts);
     for (size_t place = 0; place < shown_.size(); ++place) {
         UINT state = 0;
         if (static_cast<long long>(shown_[place]) == selected) state |= LVIS_SELECTED;
@@ -234,11 +226,13 @@ void AddListRow(RowList& list, std::string caption, std::string sub1, std::strin
     list.add(ListRow{std::move(caption), std::move(sub1), std::move(sub2), std::move(sub3)});
 }
 
-void FillList(RowList& list, const ListRows& rows)
+void AddListRow(RowList& list, InventoryRow row) { list.add(std::move(row)); }
+
+void FillList(RowList& list, const InventoryRows& rows)
 {
     list.clear();
     if (list.handle()) SendMessageA(list.handle(), WM_SETREDRAW, FALSE, 0);
-    for (const ListRow& row : rows) AddListRow(list, row.caption, row.sub1, row.sub2, row.sub3);
+    for (const InventoryRow& row : rows) AddListRow(list, row);
     if (list.handle()) {
         SendMessageA(list.handle(), WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list.handle(), nullptr, TRUE);

@@ -1,6 +1,7 @@
 // A report-style list of the main window together with the rows it shows.
-// The rows are kept here because a list shows only as many texts as it has
-// columns, while actions and the report need all three.
+// The rows are kept here, with the records they were made from, because a list
+// shows only as many texts as it has columns, while the report needs all
+// three and the actions the record.
 #pragma once
 
 #include <windows.h>
@@ -9,13 +10,9 @@
 #include <vector>
 
 #include "app/ListSort.h"
+#include "app/model/Inventories.h"
 #include "platform/UiHandles.h"
 #include "tools/ListRow.h"
-
-struct ListColumn {
-    const char* caption;
-    int width;
-};
 
 class RowList {
 public:
@@ -32,15 +29,17 @@ public:
     void clear();
     // Appends the row, or inserts it at its place by caption in a sorted list.
     // The list shows it where the order chosen by the user puts it.
-    void add(ListRow row);
+    void add(InventoryRow row);
     // The rows in the list's own order (insertion, or by caption when sorted),
     // whatever order the user chose to see them in.
-    const ListRows& rows() const { return rows_; }
-    // The rows in the order the list shows them.
+    const InventoryRows& inventoryRows() const { return rows_; }
+    // Their texts.
+    ListRows rows() const { return TextsOf(rows_); }
+    // The texts in the order the list shows them.
     ListRows shownRows() const;
 
     // The selected row, or null when none is selected.
-    const ListRow* selectedRow() const;
+    const InventoryRow* selectedRow() const;
 
     // Clicks on a column header sort the list by that column.
     void allowHeaderSort() { headerSort_ = true; }
@@ -70,19 +69,15 @@ private:
     bool sorted_ = false;
     bool headerSort_ = false;
     int columnCount_ = 0;
-    ListRows rows_;
+    InventoryRows rows_;
     // shown_[i] is the index in rows_ of the row the list shows at place i.
     std::vector<size_t> shown_;
     ListSortOrder order_;
 };
 
-// Sorted lists compare captions like lstrcmp: linguistic and case-sensitive.
-// Sorting by a column compares its texts the same way.
-int CompareCaptions(const std::string& a, const std::string& b);
-// The rows in the order a sorted list shows them (equal captions keep their order).
-ListRows SortedByCaption(ListRows rows);
-
 void AddListRow(RowList& list, std::string caption, std::string sub1, std::string sub2, std::string sub3);
+// The same for a row with its record.
+void AddListRow(RowList& list, InventoryRow row);
 
 // Empties the list and adds the rows in the order given.
-void FillList(RowList& list, const ListRows& rows);
+void FillList(RowList& list, const InventoryRows& rows);

@@ -36,9 +36,9 @@ void TfMsWinInfo::CopyListToClipboard(const RowList& list, bool wholeList) const
     if (wholeList) {
         text = ListAsTabText(captions, list.shownRows());
     } else {
-        const ListRow* row = list.selectedRow();
+        const InventoryRow* row = list.selectedRow();
         if (!row) return;
-        text = RowsAsTabText({*row}, captions.size());
+        text = RowsAsTabText({row->texts}, captions.size());
     }
     if (!SetClipboardText(handle(), text)) MessageBeep(MB_ICONWARNING);
 }

@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 TfSplash* fSplash = nullptr;
 

@@ -7,7 +7,7 @@
 #include "sysinfo/TcpPortScan.h"
 #include "sysinfo/TcpPortTexts.h"
 #include "sysinfo/TcpProbe.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 

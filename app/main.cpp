@@ -6,11 +6,11 @@
 #include "platform/Application.h"
 #include "platform/ComPtr.h"
 #include "app/MsWinInfo.h"
-#include "app/ReportCommand.h"
+#include "app/model/ReportCommand.h"
 #include "sysinfo/WSocket.h"
 #include "tools/CommandLine.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "tools/ui/MessageDlg.h"
+#include "tools/ui/Utils.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

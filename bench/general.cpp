@@ -12,7 +12,7 @@
 #include "platform/ComPtr.h"
 #include "sysinfo/GeneralInfo.h"
 #include "sysinfo/WSocket.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int fill(bool withGeneral)
 {
     HiddenList hidden({{"Description", 150}, {"Information", 600}}, false);
     hidden.list().clear();
-    const ListRows rows = withGeneral ? CollectGeneralInfo() : ListRows{};
+    const InventoryRows rows = withGeneral ? CollectInventoryRows(CollectGeneralInfo) : InventoryRows{};
     FillList(hidden.list(), rows);
     std::printf("%zu rows\n", rows.size());
     return 0;
@@ -42,8 +42,8 @@ int probes()
         double total = 0;
         for (const GeneralRowSource& source : sources) {
             const double start = now();
-            MissingFiles missing;
-            (void)source.text(missing);
+            Notices notices;
+            (void)source.text(notices);
             times.push_back(now() - start);
             total += times.back();
         }

@@ -38,7 +38,7 @@ int floorLoop()
 int fill()
 {
     HiddenList hidden({{"Program", 220}, {"Version", 180}, {"Uninstall", 180}, {"RegKey", 120}}, true);
-    FillList(hidden.list(), CollectInstalledPrograms());
+    FillList(hidden.list(), CollectInventoryRows(CollectInstalledPrograms));
     std::printf("%zu rows\n", hidden.list().rows().size());
     return 0;
 }

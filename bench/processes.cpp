@@ -40,7 +40,7 @@ int floorLoop()
 int fill()
 {
     HiddenList hidden({{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}}, false);
-    FillList(hidden.list(), CollectProcesses());
+    FillList(hidden.list(), CollectInventoryRows(CollectProcesses));
     int withPath = 0;
     for (const ListRow& row : hidden.list().rows()) withPath += row.sub1 != "-";
     std::printf("%zu rows, %d with a path\n", hidden.list().rows().size(), withPath);
@@ -79,7 +79,7 @@ int stages()
         if (paths[i] != "-") ReadFileVersionResource(paths[i], versions[i]);
     });
     watch.lap("version resources");
-    ListRows rows = CollectProcesses();
+    InventoryRows rows = CollectInventoryRows(CollectProcesses);
     watch.lap("all of it again, files cached");
     FillList(hidden.list(), std::move(rows));
     watch.lap("rows onto the list");

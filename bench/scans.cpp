@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/ToolsCommands.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 int main(int argc, char** argv)
 {

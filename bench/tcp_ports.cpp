@@ -15,7 +15,7 @@
 #include "bench/HiddenList.h"
 #include "platform/ModalLoop.h"
 #include "platform/UiHandles.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 

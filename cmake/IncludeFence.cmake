@@ -1,22 +1,34 @@
 # The include fence: every header of the program and of the ZIP libraries is
 # compiled once against the include root of its own layer, so a header that
 # reaches a higher folder stops the build even when no source of that layer
-# includes it yet; and no source may climb out of its folder with "../", which
-# would find any file of the tree whatever its layer.
-
-set(wininfo_fence_folders_platform platform)
-set(wininfo_fence_folders_tools tools)
-set(wininfo_fence_folders_inventory inventory)
-set(wininfo_fence_folders_sysinfo sysinfo)
-set(wininfo_fence_folders_ui app app/pages notepad dialogs about editor)
-set(wininfo_fence_folders_zip ziplibs ziplibs/format)
+# includes it yet; and no include may hold a ".." segment, which would find any
+# file of the tree whatever its layer.
 
 set(wininfo_fence_sources)
 foreach(layer ${wininfo_program_layers} zip)
+  if(layer STREQUAL "zip")
+    set(own ziplibs)
+  else()
+    list(GET wininfo_layer_${layer} -1 own)
+  endif()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+    ${PROJECT_SOURCE_DIR}/${own}/*.h ${PROJECT_SOURCE_DIR}/${own}/*.cpp)
   set(headers)
-  foreach(folder ${wininfo_fence_folders_${layer}})
-    file(GLOB found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-    list(APPEND headers ${found})
+  foreach(file ${found})
+    # A file inside a deeper layer's folder is that layer's.
+    set(mine TRUE)
+    foreach(owned ${wininfo_owned_folders})
+      if(NOT owned STREQUAL own AND owned MATCHES "^${own}/" AND file MATCHES "^${owned}/")
+        set(mine FALSE)
+      endif()
+    endforeach()
+    if(NOT mine)
+      continue()
+    endif()
+    list(APPEND wininfo_fence_sources ${PROJECT_SOURCE_DIR}/${file})
+    if(file MATCHES "[.]h$")
+      list(APPEND headers ${file})
+    endif()
   endforeach()
   list(SORT headers)
   set(text "// Made by the build: each header of this layer, against its layer's include root.\n")
@@ -36,13 +48,9 @@ foreach(layer ${wininfo_program_layers} zip)
     # Part of every build, like the program itself.
     add_custom_target(wininfo_fence_${layer}_built ALL DEPENDS wininfo_fence_${layer})
   endif()
-  foreach(folder ${wininfo_fence_folders_${layer}})
-    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND wininfo_fence_sources ${found})
-  endforeach()
 endforeach()
 
-# No "../" in an include of the program or the ZIP libraries.
+# No ".." segment in an include of the program or the ZIP libraries.
 list(REMOVE_DUPLICATES wininfo_fence_sources)
 set(wininfo_fence_stamp ${CMAKE_BINARY_DIR}/layers/check/relative-includes.stamp)
 set(wininfo_fence_list ${CMAKE_BINARY_DIR}/layers/check/sources.txt)

@@ -10,7 +10,7 @@
 #include "platform/ComPtr.h"
 #include "platform/Gui.h"
 #include "platform/UiHandles.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 

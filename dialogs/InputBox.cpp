@@ -9,7 +9,7 @@
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "platform/ModalLoop.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 #include "platform/UiHandles.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/Gui.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UniqueHandle.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "tools/ui/MessageDlg.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "inventory/AutoRun.h"
 
-#include <windows.h>
-
-#include "platform/RegKey.h"
 #include "tools/TextUtils.h"
 
 namespace {
@@ -24,35 +21,52 @@ const AutoRunSource kSources[] = {
 };
 
 // Only the keys the page lists can lose a value through it.
-const AutoRunSource* sourceOf(const std::string& rootNumber, const std::string& keyLocation)
+const AutoRunSource* sourceOf(const AutoRunEntry& entry)
 {
     for (const AutoRunSource& source : kSources)
-        if (rootNumber == source.rootNumber && SameTextIgnoringCase(keyLocation, source.keyPath)) return &source;
+        if (entry.root == source.root && SameTextIgnoringCase(entry.keyPath, source.keyPath)) return &source;
     return nullptr;
 }
 
 } // namespace
 
-ListRows CollectAutoRun()
+std::vector<AutoRunEntry> ReadAutoRunEntries()
 {
-    ListRows rows;
+    std::vector<AutoRunEntry> entries;
     for (const AutoRunSource& source : kSources) {
         const RegKey key = RegKey::open(source.root, source.keyPath, KEY_ALL_ACCESS);
         if (!key.isOpen()) continue;
         for (RegKey::NamedText& value : key.valueTexts()) {
             if (!source.listsBlankData && TrimText(value.text).empty()) continue;
-            rows.push_back(ListRow{std::move(value.name), std::move(value.text), source.keyPath, source.rootNumber});
+            entries.push_back(AutoRunEntry{
+                .name = std::move(value.name),
+                .wideName = std::move(value.wideName),
+                .command = std::move(value.text),
+                .root = source.root,
+                .rootNumber = source.rootNumber,
+                .keyPath = source.keyPath,
+                .view = RegistryView::Default,
+            });
         }
     }
-    return rows;
+    return entries;
 }
 
-AutoRunRemoval RemoveAutoRunValue(const std::string& rootNumber, const std::string& keyLocation,
-                                  const std::string& name)
+InventoryRow AutoRunRow(const AutoRunEntry& entry)
 {
-    const AutoRunSource* source = sourceOf(rootNumber, keyLocation);
+    return InventoryRow(ListRow{entry.name, entry.command, entry.keyPath, entry.rootNumber}, {}, entry);
+}
+
+void CollectAutoRun(const RowSink& add)
+{
+    for (const AutoRunEntry& entry : ReadAutoRunEntries()) add(AutoRunRow(entry));
+}
+
+AutoRunRemoval RemoveAutoRunValue(const AutoRunEntry& entry)
+{
+    const AutoRunSource* source = sourceOf(entry);
     if (!source) return AutoRunRemoval::KeyNotOpened;
-    const RegKey key = RegKey::open(source->root, source->keyPath, KEY_ALL_ACCESS);
+    const RegKey key = RegKey::open(source->root, source->keyPath, KEY_ALL_ACCESS | ViewAccess(entry.view));
     if (!key.isOpen()) return AutoRunRemoval::KeyNotOpened;
-    return key.deleteValue(name) == ERROR_SUCCESS ? AutoRunRemoval::Removed : AutoRunRemoval::Failed;
+    return key.deleteValue(entry.wideName) == ERROR_SUCCESS ? AutoRunRemoval::Removed : AutoRunRemoval::Failed;
 }

@@ -53,11 +53,7 @@ std::string VolumeRootOf(std::string_view path)
     return root;
 }
 
-ListRows PrinterRows(const std::vector<std::string>& printers, const std::string& defaultPrinter)
+bool IsDefaultPrinter(const std::string& printer, const std::string& defaultPrinter)
 {
-    ListRows rows;
-    rows.reserve(printers.size());
-    for (const std::string& name : printers)
-        rows.push_back(ListRow{name, !defaultPrinter.empty() && name == defaultPrinter ? "Default" : "", "", ""});
-    return rows;
+    return !defaultPrinter.empty() && printer == defaultPrinter;
 }

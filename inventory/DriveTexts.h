@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ListRow.h"
-
 // The drive type text for a drive type code (0 to 6); empty for any other code.
 std::string DriveTypeText(unsigned typeCode);
 
@@ -28,5 +26,5 @@ std::string VolumeSerialText(uint32_t serial);
 // path on drive C, "\\server\share\" for a network path.
 std::string VolumeRootOf(std::string_view path);
 
-// One row per printer in the given order; only the default one says "Default".
-[[nodiscard]] ListRows PrinterRows(const std::vector<std::string>& printers, const std::string& defaultPrinter);
+// Whether Printer is the default one (named exactly; no default names none).
+bool IsDefaultPrinter(const std::string& printer, const std::string& defaultPrinter);

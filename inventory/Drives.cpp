@@ -44,15 +44,35 @@ std::string I_GetVolumeSerial(const std::string& path)
     return ok ? VolumeSerialText(serial) : std::string();
 }
 
-ListRows CollectDrives()
+std::vector<DriveRecord> ReadDrives()
 {
-    ListRows rows;
+    // The system's byte counts are exact in a double up to 8 PB.
+    const auto count = [](double bytes) {
+        return bytes >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(bytes)) : std::nullopt;
+    };
+    std::vector<DriveRecord> drives;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (!IsListedDriveType(driveType(letter))) continue;
         const TDriveInfo info = GetDriveInfo(letter);
-        rows.push_back(ListRow{std::string(1, letter), info.DriveType,
-                               I_GetVolumeSerial(std::string(1, letter) + ":\\"),
-                               DriveSizeText(info.TotalBytes, info.FreeBytes)});
+        drives.push_back(DriveRecord{letter, info.DriveType, I_GetVolumeSerial(std::string(1, letter) + ":\\"),
+                                     count(info.TotalBytes), count(info.FreeBytes)});
     }
-    return rows;
+    return drives;
+}
+
+InventoryRow DriveRow(const DriveRecord& drive)
+{
+    const auto bytes = [](const std::optional<uint64_t>& count) {
+        return count ? RowField::Value(static_cast<int64_t>(*count)) : RowField::Value();
+    };
+    // As the text shows it: -1 for a drive that could not be queried.
+    const auto shown = [](const std::optional<uint64_t>& count) { return count ? static_cast<double>(*count) : -1.0; };
+    return InventoryRow(ListRow{std::string(1, drive.letter), drive.typeText, drive.serial,
+                                DriveSizeText(shown(drive.totalBytes), shown(drive.freeBytes))},
+                        {{"TotalBytes", bytes(drive.totalBytes)}, {"FreeBytes", bytes(drive.freeBytes)}}, drive);
+}
+
+void CollectDrives(const RowSink& add)
+{
+    for (const DriveRecord& drive : ReadDrives()) add(DriveRow(drive));
 }

@@ -1,7 +1,10 @@
 // The drives of the machine: type, volume serial number, size and free space.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/ListRow.h"
 
@@ -19,6 +22,21 @@ TDriveInfo GetDriveInfo(char letter);
 // system shows no box for a drive that is not ready.
 std::string I_GetVolumeSerial(const std::string& path);
 
-// The Drives page: one row per fixed, network or RAM drive from A to Z:
-// the letter; the drive type text; the serial; the size text.
-[[nodiscard]] ListRows CollectDrives();
+// A drive the Drives page lists, with its sizes as the system gives them.
+struct DriveRecord {
+    char letter = 'A';
+    std::string typeText{};
+    std::string serial{};                 // "1A2B-3C4D", empty when it cannot be read
+    std::optional<uint64_t> totalBytes{}; // nothing when the drive cannot be queried
+    std::optional<uint64_t> freeBytes{};  // available to this user
+};
+
+// One record per fixed, network or RAM drive from A to Z.
+[[nodiscard]] std::vector<DriveRecord> ReadDrives();
+
+// The page's row: the letter; the drive type text; the serial; the size text.
+// The JSON report gets the sizes in bytes (TotalBytes, FreeBytes).
+[[nodiscard]] InventoryRow DriveRow(const DriveRecord& drive);
+
+// The page's collector: a row per drive.
+void CollectDrives(const RowSink& add);

@@ -1,49 +1,55 @@
 #include "inventory/InstalledPrograms.h"
 
-#include <windows.h>
-
 #include "platform/CodePage.h"
-#include "platform/FilePath.h"
-#include "platform/RegKey.h"
 
 const char* const kUninstallKeyPath = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-ListRows CollectInstalledPrograms()
+std::vector<InstalledProgram> ReadInstalledPrograms()
 {
-    ListRows rows;
+    std::vector<InstalledProgram> programs;
     const RegKey uninstall = RegKey::open(HKEY_LOCAL_MACHINE, kUninstallKeyPath, KEY_ALL_ACCESS);
-    if (!uninstall.isOpen()) return rows;
+    if (!uninstall.isOpen()) return programs;
     // Each key opened by the name the registry holds: one the ANSI code page
     // cannot write would not open by its ANSI form.
-    for (const std::wstring& wideName : uninstall.wideSubkeyNames()) {
-        const RegKey program = RegKey::open(uninstall.get(), wideName, KEY_ALL_ACCESS);
-        if (!program.isOpen()) continue;
-        // Only the presence of the two values counts, not that they hold text.
-        std::optional<std::string> displayName = program.tryReadText("DisplayName");
+    for (const std::wstring& keyName : uninstall.wideSubkeyNames()) {
+        const RegKey key = RegKey::open(uninstall.get(), keyName, KEY_ALL_ACCESS);
+        if (!key.isOpen()) continue;
+        std::optional<std::string> displayName = key.tryReadText("DisplayName");
         if (!displayName) continue;
-        std::optional<std::string> uninstallString = program.tryReadText("UninstallString");
+        std::optional<std::string> uninstallString = key.tryReadText("UninstallString");
         if (!uninstallString) continue;
-        rows.push_back(ListRow{std::move(*displayName),
-                               program.readText("Publisher") + " " + program.readText("DisplayVersion"),
-                               std::move(*uninstallString), AnsiText(wideName)});
+        programs.push_back(InstalledProgram{
+            .displayName = std::move(*displayName),
+            .publisher = key.readText("Publisher"),
+            .displayVersion = key.readText("DisplayVersion"),
+            .uninstallString = std::move(*uninstallString),
+            .root = HKEY_LOCAL_MACHINE,
+            .view = RegistryView::Default,
+            .keyName = keyName,
+        });
     }
-    return rows;
+    return programs;
 }
 
-KeyDeletion ForceDeleteUninstallKey(const std::string& regKey)
+InventoryRow InstalledProgramRow(const InstalledProgram& program)
 {
-    const RegKey uninstall = RegKey::open(HKEY_LOCAL_MACHINE, kUninstallKeyPath, KEY_ALL_ACCESS);
+    return InventoryRow(ListRow{program.displayName, program.publisher + " " + program.displayVersion,
+                                program.uninstallString, FromWide(program.keyName)},
+                        {{"Publisher", program.publisher}, {"DisplayVersion", program.displayVersion}}, program);
+}
+
+void CollectInstalledPrograms(const RowSink& add)
+{
+    for (const InstalledProgram& program : ReadInstalledPrograms()) add(InstalledProgramRow(program));
+}
+
+KeyDeletion ForceDeleteUninstallKey(const InstalledProgram& program)
+{
+    const RegKey uninstall = RegKey::open(program.root, kUninstallKeyPath, KEY_ALL_ACCESS | ViewAccess(program.view));
     if (!uninstall.isOpen()) return KeyDeletion::UninstallKeyNotOpened;
     // An empty or nested name would address the uninstall key itself or another
     // program's key; subkey names never look like that, so refuse them.
-    if (regKey.empty() || regKey.find('\\') != std::string::npos) return KeyDeletion::Failed;
-    // The list shows each key's name in its ANSI form, so the key is found by that
-    // form: one whose name the code page cannot write goes too. Two keys of one
-    // form would be a guess, and a guess here deletes another program's key.
-    std::vector<std::wstring> named;
-    for (const std::wstring& wideName : uninstall.wideSubkeyNames())
-        if (AnsiText(wideName) == regKey) named.push_back(wideName);
-    if (named.size() > 1) return KeyDeletion::Failed;
-    const std::wstring target = named.empty() ? ToWide(regKey) : named.front();
-    return DeleteRegistryTree(uninstall.get(), target) == ERROR_SUCCESS ? KeyDeletion::Deleted : KeyDeletion::Failed;
+    if (program.keyName.empty() || program.keyName.find(L'\\') != std::wstring::npos) return KeyDeletion::Failed;
+    return DeleteRegistryTree(uninstall.get(), program.keyName, program.view) == ERROR_SUCCESS ? KeyDeletion::Deleted
+                                                                                               : KeyDeletion::Failed;
 }

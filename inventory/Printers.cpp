@@ -47,10 +47,24 @@ std::string DefaultPrinterName()
     return entry.substr(0, entry.find(','));
 }
 
-ListRows CollectPrinters()
+std::vector<PrinterRecord> ReadPrinters()
 {
     const std::vector<std::string> names = PrinterNames();
+    std::vector<PrinterRecord> printers;
     // With no printers there is no default to ask about.
-    if (names.empty()) return {};
-    return PrinterRows(names, DefaultPrinterName());
+    if (names.empty()) return printers;
+    const std::string defaultPrinter = DefaultPrinterName();
+    for (const std::string& name : names)
+        printers.push_back(PrinterRecord{name, IsDefaultPrinter(name, defaultPrinter)});
+    return printers;
+}
+
+InventoryRow PrinterRow(const PrinterRecord& printer)
+{
+    return InventoryRow(ListRow{printer.name, printer.isDefault ? "Default" : "", "", ""}, {}, printer);
+}
+
+void CollectPrinters(const RowSink& add)
+{
+    for (const PrinterRecord& printer : ReadPrinters()) add(PrinterRow(printer));
 }

@@ -12,6 +12,17 @@ std::vector<std::string> PrinterNames();
 // The default printer's name, or the empty text when there is none.
 std::string DefaultPrinterName();
 
-// The Printers page: one row per printer, "Default" beside the default one.
-// Read afresh on every call, so a Refresh shows printers added since.
-[[nodiscard]] ListRows CollectPrinters();
+struct PrinterRecord {
+    std::string name{};
+    bool isDefault = false;
+};
+
+// One record per printer in the system's order, the default one marked. Read
+// afresh on every call, so a Refresh shows printers added since.
+[[nodiscard]] std::vector<PrinterRecord> ReadPrinters();
+
+// The page's row: the name, "Default" beside the default one.
+[[nodiscard]] InventoryRow PrinterRow(const PrinterRecord& printer);
+
+// The page's collector: a row per printer.
+void CollectPrinters(const RowSink& add);

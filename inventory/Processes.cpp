@@ -25,7 +25,7 @@ std::vector<ProcessEntry> RunningProcesses()
     return processes;
 }
 
-ListRows CollectProcesses()
+std::vector<RunningProcess> ReadRunningProcesses()
 {
     // The module lists and the version resources are independent of each other and
     // mostly waits on the system: they are read on a few threads, the rows kept in order.
@@ -45,15 +45,25 @@ ListRows CollectProcesses()
     ParallelFor(toRead.size(), WorkThreads(),
                 [&](std::size_t i) { ReadFileVersionResource(*toRead[i].first, *toRead[i].second); });
 
-    ListRows rows;
-    rows.reserve(processes.size());
+    std::vector<RunningProcess> running;
+    running.reserve(processes.size());
     const TFileVersionInfo none;
     for (std::size_t i = 0; i < processes.size(); ++i) {
         const TFileVersionInfo& version = paths[i] == kNoPath ? none : versions.find(UpperText(paths[i]))->second;
-        rows.push_back(
-            ListRow{processes[i].exeFile, std::move(paths[i]), version.CompanyName, version.FileDescription});
+        running.push_back(RunningProcess{processes[i].id, processes[i].exeFile, std::move(paths[i]),
+                                         version.CompanyName, version.FileDescription});
     }
-    return rows;
+    return running;
+}
+
+InventoryRow ProcessRow(const RunningProcess& process)
+{
+    return InventoryRow(ListRow{process.exeName, process.path, process.companyName, process.description}, {}, process);
+}
+
+void CollectProcesses(const RowSink& add)
+{
+    for (const RunningProcess& process : ReadRunningProcesses()) add(ProcessRow(process));
 }
 
 namespace {

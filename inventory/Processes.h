@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,24 @@
 // The processes of one snapshot, in its order.
 std::vector<ProcessEntry> RunningProcesses();
 
-// One row per process, in snapshot order: executable name; the full path from
-// FindProcessModulePath ("-" when none); CompanyName; FileDescription (from the
-// "040904E4" table of the executable's version resource, read once per file).
-[[nodiscard]] ListRows CollectProcesses();
+// A running process with its executable's path and version texts.
+struct RunningProcess {
+    uint32_t id = 0;
+    std::string exeName{};
+    std::string path{};        // from FindProcessModulePath: "-" when none
+    std::string companyName{}; // from the "040904E4" table of the executable's version resource
+    std::string description{}; // FileDescription, from the same table
+};
+
+// One record per process, in snapshot order; each executable's version
+// resource read once.
+[[nodiscard]] std::vector<RunningProcess> ReadRunningProcesses();
+
+// The page's row: executable name; full path; CompanyName; FileDescription.
+[[nodiscard]] InventoryRow ProcessRow(const RunningProcess& process);
+
+// The page's collector: a row per process.
+void CollectProcesses(const RowSink& add);
 
 // The full path of the first module of the process whose path contains
 // ExeName (compared in upper case), or "-" when its modules cannot be listed.

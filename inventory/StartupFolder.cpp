@@ -64,24 +64,30 @@ ShortcutInfo ReadShortcutInfo(const std::wstring& fileName)
     return info;
 }
 
-ListRows CollectShortcutFolder(const std::string& folder)
+std::vector<StartupEntry> ReadShortcutFolder(const std::string& folder)
 {
-    ListRows rows;
-    if (TrimText(folder).empty()) return rows;
+    std::vector<StartupEntry> entries;
+    if (TrimText(folder).empty()) return entries;
     // One apartment for the whole folder rather than one per file.
     const ComApartment com;
     const std::string prefix = I_AddBackslash(folder);
     const std::wstring widePrefix = ToWide(prefix);
     for (FindFile find(prefix + "*.*"); find.next();) {
-        const std::string name = find.name();
+        std::string name = find.name();
         if (find.isDirectory() || name.empty() || name.front() == '.') continue;
-        ShortcutInfo shortcut = ReadShortcutInfo(WideFilePath(widePrefix + find.wideName()));
-        rows.push_back(
-            ListRow{name, std::move(shortcut.target), std::move(shortcut.arguments), std::move(shortcut.description)});
+        const std::wstring path = widePrefix + find.wideName();
+        entries.push_back(StartupEntry{name, prefix + name, ReadShortcutInfo(WideFilePath(path))});
     }
-    return rows;
+    return entries;
 }
 
-ListRows CollectStartupFolder() { return CollectShortcutFolder(ShellFolderPath(CSIDL_STARTUP)); }
+InventoryRow StartupRow(const StartupEntry& entry)
+{
+    return InventoryRow(
+        ListRow{entry.name, entry.shortcut.target, entry.shortcut.arguments, entry.shortcut.description}, {}, entry);
+}
 
-std::string StartupFilePath(const std::string& name) { return I_AddBackslash(ShellFolderPath(CSIDL_STARTUP)) + name; }
+void CollectStartupFolder(const RowSink& add)
+{
+    for (const StartupEntry& entry : ReadShortcutFolder(ShellFolderPath(CSIDL_STARTUP))) add(StartupRow(entry));
+}

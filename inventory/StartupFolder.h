@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/ListRow.h"
 
@@ -21,14 +22,21 @@ ShortcutInfo ReadShortcutInfo(const std::string& fileName);
 // The same for a file named in UTF-16.
 ShortcutInfo ReadShortcutInfo(const std::wstring& fileName);
 
-// One row per file of Folder, in the order the search gives: file name,
-// target, arguments, description. Each file is read by its own (UTF-16) name, so
-// one whose name the ANSI code page cannot write is listed with what it points to. Folders and names beginning with "." are
-// left out; every other file is listed, hidden and system files too.
-[[nodiscard]] ListRows CollectShortcutFolder(const std::string& folder);
+// A file of the Startup folder with what its shortcut points to.
+struct StartupEntry {
+    std::string name{}; // the file's name (ANSI code page)
+    std::string path{}; // the file's full path
+    ShortcutInfo shortcut{};
+};
 
-// The same for the Startup folder.
-[[nodiscard]] ListRows CollectStartupFolder();
+// One record per file of Folder, in the order the search gives. Each file is
+// read by its own (UTF-16) name, so one whose name the ANSI code page cannot
+// write is listed with what it points to. Folders and names beginning with "."
+// are left out; every other file is listed, hidden and system files too.
+[[nodiscard]] std::vector<StartupEntry> ReadShortcutFolder(const std::string& folder);
 
-// The path of the Startup folder entry Name, the folder looked up afresh.
-std::string StartupFilePath(const std::string& name);
+// The page's row: file name, target, arguments, description.
+[[nodiscard]] InventoryRow StartupRow(const StartupEntry& entry);
+
+// The page's collector: the Startup folder's files.
+void CollectStartupFolder(const RowSink& add);

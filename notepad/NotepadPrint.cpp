@@ -8,8 +8,8 @@
 
 #include "platform/Application.h"
 #include "platform/UiHandles.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "tools/ui/MessageDlg.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 

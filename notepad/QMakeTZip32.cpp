@@ -8,9 +8,9 @@
 #include "platform/Dpi.h"
 #include "platform/FullPath.h"
 #include "platform/Gui.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 

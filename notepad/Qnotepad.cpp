@@ -18,9 +18,9 @@
 #include "platform/Gui.h"
 #include "platform/ModalLoop.h"
 #include "platform/UniqueHandle.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/Gui.h"
 #include "platform/QuietErrorMode.h"
 #include "platform/UniqueHandle.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 

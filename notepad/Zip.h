@@ -13,7 +13,7 @@
 
 #include "notepad/ZipDirectory.h"
 #include "platform/UiHandles.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 #include "ziplibs/ZipDllApi.h"
 
 // The component's own errors; the caller's error box shows the message.

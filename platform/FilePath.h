@@ -18,3 +18,6 @@ std::wstring FullFilePath(const std::wstring& path);
 
 // A wide text in the ANSI code page.
 std::string AnsiText(const std::wstring& text);
+
+// Whether FileName names an existing file (not a folder), at any length.
+bool FileExists(const std::string& fileName);

@@ -211,7 +211,7 @@ std::vector<RegKey::NamedText> RegKey::valueTexts() const
     for (const std::wstring& name : enumerateNames<WideNames>(key_, false)) {
         // A value deleted since the enumeration is passed over.
         const std::optional<ValueData> value = queryWideValue(key_, name);
-        if (value) values.push_back(NamedText{FromWide(name), wideValueAsText(*value)});
+        if (value) values.push_back(NamedText{FromWide(name), name, wideValueAsText(*value)});
     }
     return values;
 }
@@ -256,14 +256,28 @@ LONG RegKey::deleteValue(const std::string& name) const
     return RegDeleteValueA(key_, name.c_str());
 }
 
-LONG DeleteRegistryTree(HKEY parent, const std::string& name) { return DeleteRegistryTree(parent, ToWide(name)); }
+LONG RegKey::deleteValue(const std::wstring& name) const
+{
+    if (!key_) return ERROR_INVALID_HANDLE;
+    return RegDeleteValueW(key_, name.c_str());
+}
 
-LONG DeleteRegistryTree(HKEY parent, const std::wstring& name)
+REGSAM ViewAccess(RegistryView view)
+{
+    switch (view) {
+    case RegistryView::Bits64: return KEY_WOW64_64KEY;
+    case RegistryView::Bits32: return KEY_WOW64_32KEY;
+    case RegistryView::Default: break;
+    }
+    return 0;
+}
+
+LONG DeleteRegistryTree(HKEY parent, const std::wstring& name, RegistryView view)
 {
     {
         // Below by their UTF-16 names: a subkey the ANSI code page cannot write
         // would not open by its ANSI name and would keep its parent from going.
-        const RegKey key = RegKey::open(parent, name, KEY_ALL_ACCESS);
+        const RegKey key = RegKey::open(parent, name, KEY_ALL_ACCESS | ViewAccess(view));
         DWORD count = 0, maxLength = 0;
         if (key.isOpen() && WideNames::info(key.get(), true, count, maxLength) == ERROR_SUCCESS) {
             // From the last index down: a deletion moves no name that is still to come.
@@ -271,9 +285,11 @@ LONG DeleteRegistryTree(HKEY parent, const std::wstring& name)
             for (DWORD index = count; index-- > 0;) {
                 DWORD length = static_cast<DWORD>(buffer.size());
                 if (WideNames::name(key.get(), true, index, buffer.data(), length) == ERROR_SUCCESS)
-                    DeleteRegistryTree(key.get(), std::wstring(buffer.data(), length));
+                    DeleteRegistryTree(key.get(), std::wstring(buffer.data(), length), view);
             }
         }
     }
-    return RegDeleteKeyW(parent, name.c_str());
+    // The view named again: a 32-bit process on 64-bit Windows would otherwise
+    // delete in its own view whatever the parent's.
+    return RegDeleteKeyExW(parent, name.c_str(), ViewAccess(view), 0);
 }

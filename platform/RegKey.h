@@ -44,8 +44,9 @@ public:
     [[nodiscard]] static RegKey open(HKEY root, const std::wstring& path, REGSAM access);
 
     struct NamedText {
-        std::string name; // in the ANSI code page
-        std::string text; // by the contracts above
+        std::string name;      // in the ANSI code page
+        std::wstring wideName; // as the registry holds it
+        std::string text;      // by the contracts above
     };
     // Every value with its text, each read by the name the registry holds, so
     // that a value whose name the ANSI code page cannot write still gives its data.
@@ -63,6 +64,7 @@ public:
     std::optional<int32_t> readInteger(const std::string& name) const;
 
     LONG deleteValue(const std::string& name) const;
+    LONG deleteValue(const std::wstring& name) const;
 
 private:
     explicit RegKey(HKEY key, LONG error) : key_(key), error_(error) {}
@@ -72,9 +74,14 @@ private:
     LONG error_ = ERROR_SUCCESS;
 };
 
+// Which view of the registry a key is read in where 64-bit Windows keeps two
+// (a 32-bit and a 64-bit one of HKLM\Software): the process's own, or either.
+enum class RegistryView { Default, Bits64, Bits32 };
+// The access flag that opens a key in View.
+REGSAM ViewAccess(RegistryView view);
+
 // Deletes Parent\Name with everything below it, depth first: subkeys are taken
 // from the last index down to 0, each by the name the registry holds; one whose
-// name cannot be read is passed over.
+// name cannot be read is passed over. Parent must be open in View.
 // Returns the result of deleting Name itself.
-LONG DeleteRegistryTree(HKEY parent, const std::string& name);
-LONG DeleteRegistryTree(HKEY parent, const std::wstring& name);
+LONG DeleteRegistryTree(HKEY parent, const std::wstring& name, RegistryView view = RegistryView::Default);

@@ -5,6 +5,7 @@
 #include "inventory/Drives.h"
 #include "inventory/FileVersion.h"
 #include "platform/ComPtr.h"
+#include "platform/FilePath.h"
 #include "platform/ParallelFor.h"
 #include "platform/RegKey.h"
 #include "sysinfo/Cpu.h"
@@ -14,7 +15,6 @@
 #include "sysinfo/WinVersion.h"
 #include "sysinfo/Wmi.h"
 #include "tools/TextUtils.h"
-#include "tools/Utils.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ PhysicalMemory ReadPhysicalMemory()
     return {static_cast<double>(status.ullTotalPhys), static_cast<double>(status.ullAvailPhys)};
 }
 
-std::string FindMsOfficePath(MissingFiles& missing)
+std::string FindMsOfficePath(Notices& notices)
 {
     const RegKey paths = RegKey::open(HKEY_LOCAL_MACHINE, kAppPathsKey, KEY_ALL_ACCESS);
     if (!paths.isOpen()) return {};
@@ -65,8 +65,8 @@ std::string FindMsOfficePath(MissingFiles& missing)
         const RegKey word = RegKey::open(HKEY_LOCAL_MACHINE, std::string(kAppPathsKey) + "\\" + name, KEY_ALL_ACCESS);
         if (!word.isOpen() || !word.hasValue("Path")) continue;
         const std::string file = WordPathIn(word.readText("Path"));
-        if (!I_FileExists(file, false)) {
-            missing.push_back(file);
+        if (!FileExists(file)) {
+            notices.push_back(FileMissingText(file));
             continue;
         }
         TEXEVersionData version;
@@ -78,78 +78,75 @@ std::string FindMsOfficePath(MissingFiles& missing)
 
 const std::vector<GeneralRowSource>& GeneralRowSources()
 {
+    using enum GeneralRow;
     static const std::vector<GeneralRowSource> sources = {
-        {"CPU",
-         [](MissingFiles&) {
+        {Cpu, "CPU",
+         [](Notices&) {
              const TcxCpu& cpu = TcxCpu::Instance();
              return CpuRowText(cpu.ProcessorName(0), cpu.ProcessorCount());
          }},
-        {"MotherBoard", [](MissingFiles&) { return MotherBoardRowText(GetMotherBoardText(), GetBiosVersionText()); }},
-        {"Memory",
-         [](MissingFiles&) {
+        {MotherBoard, "MotherBoard",
+         [](Notices&) { return MotherBoardRowText(GetMotherBoardText(), GetBiosVersionText()); }},
+        {Memory, "Memory",
+         [](Notices&) {
              const PhysicalMemory memory = ReadPhysicalMemory();
              return MemoryRowText(memory.total, memory.available);
          }},
-        {"HardDisk Brand/Serial", [](MissingFiles&) { return DiskRowText(GetDiskModel(0), GetDiskSerialNumber(0)); }},
-        {"HardDisk ID", [](MissingFiles&) { return I_GetVolumeSerial(programFolder()); }},
-        {"OS Name/Version",
-         [](MissingFiles&) {
-             const std::string product = I_GetWinSerial(3);
+        {HardDiskBrand, "HardDisk Brand/Serial",
+         [](Notices&) { return DiskRowText(GetDiskModel(0), GetDiskSerialNumber(0)); }},
+        {HardDiskId, "HardDisk ID", [](Notices&) { return I_GetVolumeSerial(programFolder()); }},
+        {OsNameVersion, "OS Name/Version",
+         [](Notices& notices) {
+             const std::string product = I_GetWinSerial(3, notices);
              const bool windows64 = WindowsIs64Bit();
-             const std::string version = I_GetWinSerial(4);
-             return OsRowText(product, windows64, version, I_GetWinSerial(5));
-         },
-         true},
-        {"Computer Name", [](MissingFiles&) { return I_GetSysInfo(3); }},
-        {"USER Name",
-         [](MissingFiles&) {
+             const std::string version = I_GetWinSerial(4, notices);
+             return OsRowText(product, windows64, version, I_GetWinSerial(5, notices));
+         }},
+        {ComputerName, "Computer Name", [](Notices&) { return I_GetSysInfo(3); }},
+        {UserName, "USER Name",
+         [](Notices&) {
              const std::string user = I_GetSysInfo(4);
              return UserRowText(user, I_IsAdministrator());
          }},
-        {"Mac Address", [](MissingFiles&) { return I_GetMacAddress(); }},
-        {"IP",
-         [](MissingFiles&) {
+        {MacAddress, "Mac Address", [](Notices&) { return I_GetMacAddress(); }},
+        {Ip, "IP",
+         [](Notices&) {
              const std::string local = I_GetLocalIP();
              return IpRowText(local, I_GetLocalIPList());
          }},
-        {"NTFS ShoftFilename", [](MissingFiles&) { return I_GetSysInfo(15); }},
-        {"MS-OFFICE Path", [](MissingFiles& missing) { return FindMsOfficePath(missing); }},
-        {"RDP Port",
-         [](MissingFiles&) {
+        {NtfsShortFileName, "NTFS ShoftFilename", [](Notices&) { return I_GetSysInfo(15); }},
+        {MsOfficePath, "MS-OFFICE Path", [](Notices& notices) { return FindMsOfficePath(notices); }},
+        {RdpPort, "RDP Port",
+         [](Notices&) {
              const std::string port = I_GetSysInfo(11);
              return RdpRowText(port, I_GetSysInfo(16));
          }},
-        {"LOCAL APPDATA", [](MissingFiles&) { return I_GetSpecialFolder(11); }},
-        {"COMMON APPDATA", [](MissingFiles&) { return I_GetSpecialFolder(12); }},
-        {"TEMP Path", [](MissingFiles&) { return I_GetSysInfo(5); }},
-        {"Up Time", [](MissingFiles&) { return I_GetWinUpTime(); }},
+        {LocalAppData, "LOCAL APPDATA", [](Notices&) { return I_GetSpecialFolder(11); }},
+        {CommonAppData, "COMMON APPDATA", [](Notices&) { return I_GetSpecialFolder(12); }},
+        {TempPath, "TEMP Path", [](Notices&) { return I_GetSysInfo(5); }},
+        {UpTime, "Up Time", [](Notices&) { return I_GetWinUpTime(); }},
     };
     return sources;
 }
 
-void CollectGeneralInfo(const RowSink& add, const std::function<void(const std::string& file)>& missing)
+InventoryRow GeneralFactRow(const GeneralFact& fact)
+{
+    return InventoryRow(ListRow{fact.caption, fact.text, "", ""}, {}, fact);
+}
+
+void CollectGeneralInfo(const RowSink& add)
 {
     // The probes mostly wait (on WMI, the network, the registry) and do not depend on
     // one another: they run on a few threads, each in its own COM apartment, while the
     // rows are added here in their order as soon as each one and those before it are
-    // known. A probe that may show a box runs here, at its turn.
+    // known, each after the notices its probes gave.
     const std::vector<GeneralRowSource>& sources = GeneralRowSources();
     std::vector<std::string> texts(sources.size());
-    std::vector<MissingFiles> missingFiles(sources.size());
+    std::vector<Notices> notices(sources.size());
     ParallelInOrder<ComApartment>(
-        sources.size(), WorkThreads(),
+        sources.size(), WorkThreads(), [&](std::size_t i) { texts[i] = sources[i].text(notices[i]); },
         [&](std::size_t i) {
-            if (!sources[i].mayShowBox) texts[i] = sources[i].text(missingFiles[i]);
-        },
-        [&](std::size_t i) {
-            if (sources[i].mayShowBox) texts[i] = sources[i].text(missingFiles[i]);
-            if (missing)
-                for (const std::string& file : missingFiles[i]) missing(file);
-            add(ListRow{sources[i].caption, std::move(texts[i]), "", ""});
+            for (std::string& notice : notices[i]) add.notice(std::move(notice));
+            add(GeneralFactRow(GeneralFact{sources[i].row, sources[i].caption, std::move(texts[i])}));
         });
-}
-
-ListRows CollectGeneralInfo()
-{
-    return CollectRows([](const RowSink& add) { CollectGeneralInfo(add); });
 }

@@ -8,31 +8,58 @@
 
 #include "tools/ListRow.h"
 
-// Files the registry points a probe at that do not exist: the window tells the
-// user of each (the probes show no box of their own).
-using MissingFiles = std::vector<std::string>;
+// The rows of the page, in page order.
+enum class GeneralRow {
+    Cpu,
+    MotherBoard,
+    Memory,
+    HardDiskBrand,
+    HardDiskId,
+    OsNameVersion,
+    ComputerName,
+    UserName,
+    MacAddress,
+    Ip,
+    NtfsShortFileName,
+    MsOfficePath,
+    RdpPort,
+    LocalAppData,
+    CommonAppData,
+    TempPath,
+    UpTime,
+};
 
-// One row of the page: its caption and how its text is found.
+// One row of the page: its caption and how its text is found. A probe that
+// meets an error the user is to see adds the box's text to Notices.
 struct GeneralRowSource {
+    GeneralRow row;
     const char* caption;
-    std::function<std::string(MissingFiles& missing)> text;
-    // It may show a message box, which only the calling (window's) thread may do.
-    bool mayShowBox = false;
+    std::function<std::string(Notices& notices)> text;
 };
 
 // The seventeen rows in page order.
 const std::vector<GeneralRowSource>& GeneralRowSources();
 
-// The page's rows (the text in the first sub-item), each handed to Add as soon
-// as it is known, so the rows before an error stay; just before a row, Missing
-// gets each missing file its probe found. An error from the socket layer
-// (ESocketException) passes to the caller, as the fill's errors do.
-void CollectGeneralInfo(const RowSink& add, const std::function<void(const std::string& file)>& missing = {});
-[[nodiscard]] ListRows CollectGeneralInfo();
+// One fact of the page as it was found.
+struct GeneralFact {
+    GeneralRow row;
+    std::string caption;
+    std::string text;
+};
+
+// The page's row: the caption and the text (in the first sub-item).
+[[nodiscard]] InventoryRow GeneralFactRow(const GeneralFact& fact);
+
+// The page's collector: each row handed to Add as soon as it and those before
+// it are known, so the rows before an error stay; the notices of a row's probes
+// just before the row. An error from the socket layer (ESocketException)
+// passes to the caller, as the fill's errors do.
+void CollectGeneralInfo(const RowSink& add);
 
 // "PATH\WINWORD.EXE [PRODUCT Ver VERSION]" of the Office program that App Paths
-// names, or the empty text; a folder there without WINWORD.EXE adds that file to Missing.
-std::string FindMsOfficePath(MissingFiles& missing);
+// names, or the empty text; a folder there without WINWORD.EXE adds the text
+// of the missing-file box (FileMissingText) to Notices.
+std::string FindMsOfficePath(Notices& notices);
 
 // True when Windows is 64-bit: always for a 64-bit process, else as IsWow64 says.
 bool WindowsIs64Bit();

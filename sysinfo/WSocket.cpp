@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/UiHandles.h"
-#include "tools/Utils.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ using NtoaFunction = char*(WSAAPI*)(in_addr);
 
 } // namespace
 
-std::string SocketErrorText(unsigned long code) { return SysErrorMessage(code) + " (#" + std::to_string(code) + ")"; }
+std::string SocketErrorText(unsigned long code) { return SystemMessageText(code) + " (#" + std::to_string(code) + ")"; }
 
 FARPROC LoadSocketProc(const std::string& name)
 {

@@ -5,8 +5,7 @@
 #include "platform/RegKey.h"
 #include "platform/UniqueHandle.h"
 #include "sysinfo/ProbeTexts.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "tools/AppError.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ bool I_IsWinNT()
     return GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
-std::string I_GetWinSerial(int selector)
+std::string I_GetWinSerial(int selector, Notices& notices)
 {
     const bool ntFamily = I_IsWinNT();
     const std::vector<std::string> names = WinSerialValueNames(selector, ntFamily);
@@ -57,7 +56,7 @@ std::string I_GetWinSerial(int selector)
     for (size_t i = 0; i < names.size(); ++i) {
         const std::optional<std::string> value = key.readString(names[i]);
         if (!value) {
-            MessageDlg("ERROR I_GetWinSerial() !", MsgType::Error, MsgButtons::Ok);
+            notices.push_back("ERROR I_GetWinSerial() !");
             return {};
         }
         result += (i > 0 ? " " : "") + *value;

@@ -10,7 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ComPtr.h"
-#include "tools/Utils.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct AutomationError {
 
 AutomationError sysError(HRESULT result)
 {
-    std::string message = SysErrorMessage(static_cast<unsigned long>(result));
+    std::string message = SystemMessageText(static_cast<DWORD>(result));
     if (message.empty()) {
         char code[32];
         std::snprintf(code, sizeof code, "OLE error %08lX", static_cast<unsigned long>(result));

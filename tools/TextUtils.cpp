@@ -144,3 +144,5 @@ std::string I_GetCsvField(std::string_view line, char sep, int index)
     }
     return {};
 }
+
+std::string FileMissingText(std::string_view fileName) { return "File does NOT Exists !\r\n" + UpperText(fileName); }

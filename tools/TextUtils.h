@@ -34,3 +34,7 @@ int I_TokenCount(std::string_view text, std::string_view sep);
 // Field Index (from 1) of a Sep-separated line; separators inside double quotes
 // do not split; the field comes back without quotes and trimmed.
 std::string I_GetCsvField(std::string_view line, char sep, int index);
+
+// The text of the box for a file that is not there: "File does NOT Exists !",
+// then the name in upper case.
+std::string FileMissingText(std::string_view fileName);

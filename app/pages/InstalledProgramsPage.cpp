@@ -5,21 +5,18 @@
 #include "app/ControlIds.h"
 #include "app/res/resource.h"
 #include "inventory/InstalledPrograms.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "platform/CodePage.h"
+#include "tools/ui/MessageDlg.h"
+#include "tools/ui/Utils.h"
 
 const PageEntry& InstalledProgramsPage::Entry()
 {
     static const PageEntry entry{
-        .caption = "Installed Programs",
+        .inventory = InventoryId::InstalledPrograms,
         .icon = IDI_TAB_INSTALLED,
         .panelLines = {"The following displays all Installed programs (which are removable by design).",
                        "Mouse Right Click for Options."},
         .listId = ctl::ListView_InstalledPrograms,
-        .columns = {{"Program", 220}, {"Version", 180}, {"Uninstall", 180}, {"RegKey", 120}},
-        .sorted = true,
-        .fillStep = 2,
-        .collector = RowsCollector(CollectInstalledPrograms),
         .menu = {{"Uninstall Program", ctl::InstalledProgramsUninstallProgram},
                  kMenuSeparator,
                  {"Force Delete Registry Key", ctl::ForceDeleteRegistryKey1}},
@@ -40,24 +37,24 @@ bool InstalledProgramsPage::onCommand(int id)
 
 void InstalledProgramsPage::InstalledProgramsUninstallProgramClick()
 {
-    const ListRow* row = selectedOrAsk();
-    if (!row) return;
-    // Copies: the refill below replaces the rows.
-    const std::string program = row->caption;
-    const std::string command = row->sub2;
-    if (MessageDlg("UNINSTALL " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
-    I_WinExecAndWait32(command, SW_SHOWNORMAL);
+    const InstalledProgram* selected = selectedOrAsk<InstalledProgram>();
+    if (!selected) return;
+    const InstalledProgram program = *selected; // the refill below replaces the rows
+    if (MessageDlg("UNINSTALL " + program.displayName + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES)
+        return;
+    I_WinExecAndWait32(program.uninstallString, SW_SHOWNORMAL);
     host().FillAllPages();
 }
 
 void InstalledProgramsPage::ForceDeleteRegistryKey1Click()
 {
-    const ListRow* row = selectedOrAsk();
-    if (!row) return;
-    const std::string regKey = row->sub3;
-    if (MessageDlg("Force Delete ?\r\nRegistry KEY: " + regKey, MsgType::Confirmation, MsgButtons::YesNo) != IDYES)
+    const InstalledProgram* selected = selectedOrAsk<InstalledProgram>();
+    if (!selected) return;
+    const InstalledProgram program = *selected;
+    if (MessageDlg("Force Delete ?\r\nRegistry KEY: " + FromWide(program.keyName), MsgType::Confirmation,
+                   MsgButtons::YesNo) != IDYES)
         return;
-    if (ForceDeleteUninstallKey(regKey) == KeyDeletion::Failed)
+    if (ForceDeleteUninstallKey(program) == KeyDeletion::Failed)
         MessageDlg("ERROR Remove Registry !", MsgType::Error, MsgButtons::Ok);
     host().FillAllPages();
 }

@@ -1,6 +1,6 @@
 #include "app/pages/Page.h"
 
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 HWND Page::addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height, int id,
                       HFONT font, DWORD exStyle)
@@ -9,9 +9,4 @@ HWND Page::addControl(const char* className, const char* text, DWORD style, int 
                             exStyle);
 }
 
-const ListRow* Page::selectedOrAsk() const
-{
-    const ListRow* row = list_.selectedRow();
-    if (!row) MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok);
-    return row;
-}
+void Page::askForSelection() { MessageDlg("Please Select an Item !", MsgType::Error, MsgButtons::Ok); }

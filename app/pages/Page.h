@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/RowList.h"
+#include "app/model/Inventories.h"
 #include "app/pages/PageHost.h"
 #include "platform/Gui.h"
 #include "tools/ListRow.h"
@@ -27,20 +28,22 @@ class Page;
 inline constexpr int kPanelHeight = 41;
 
 struct PageEntry {
-    const char* caption;                   // the tab's caption
-    int icon = 0;                          // the tab's icon resource
-    std::vector<const char*> panelLines{}; // the explanatory panel above the list; none when empty
-    int listId = 0;                        // the list's control id; 0: the page has no list
-    int listTop = kPanelHeight;            // where the list starts; it reaches to the page's bottom
-    std::vector<ListColumn> columns{};     // the list's columns, captions and widths
-    bool sorted = false;                   // rows by caption, or in the order the collector gives them
-    bool headerSort = true;                // a click on a column header sorts the list by that column
-    int fillStep = 0;                      // place in FillAllPages (1 runs first); 0: the page fills itself
-    Collector collector{};                 // the list's rows; none: the list is filled otherwise
-    std::vector<MenuItem> menu{};          // the list's popup menu; none when empty
-    int doubleClickCommand = 0;            // the command a double-click on a row gives; 0: none
+    const char* caption = nullptr;          // the tab's caption; a page of an inventory takes its caption
+    std::optional<InventoryId> inventory{}; // the inventory the page's list shows, its columns, order and collector
+    int icon = 0;                           // the tab's icon resource
+    std::vector<const char*> panelLines{};  // the explanatory panel above the list; none when empty
+    int listId = 0;                         // the list's control id; 0: the page has no list
+    int listTop = kPanelHeight;             // where the list starts; it reaches to the page's bottom
+    std::vector<ListColumn> columns{};      // the columns of a list that shows no inventory
+    bool headerSort = true;                 // a click on a column header sorts the list by that column
+    std::vector<MenuItem> menu{};           // the list's popup menu; none when empty
+    int doubleClickCommand = 0;             // the command a double-click on a row gives; 0: none
     // Makes the page object: MakePage<ThePage>.
     std::unique_ptr<Page> (*create)(PageHost& host, const PageEntry& entry, HWND window) = nullptr;
+
+    const char* tabCaption() const { return inventory ? InventoryOf(*inventory).caption : caption; }
+    const std::vector<ListColumn>& listColumns() const { return inventory ? InventoryOf(*inventory).columns : columns; }
+    bool sorted() const { return inventory && InventoryOf(*inventory).sorted; }
 };
 
 // The page object of type PageT, for PageEntry::create.
@@ -88,10 +91,20 @@ protected:
     // A child control of the page in the window's font (or the one given).
     HWND addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height, int id,
                     HFONT font = nullptr, DWORD exStyle = 0);
-    // The selected row of the list, or null after telling the user to select one.
-    const ListRow* selectedOrAsk() const;
+    // The record of the selected row, or null after telling the user to select
+    // one (a row that holds no such record counts as none).
+    template <typename Record>
+    const Record* selectedOrAsk() const
+    {
+        const InventoryRow* row = list_.selectedRow();
+        const Record* record = row ? row->recordAs<Record>() : nullptr;
+        if (!record) askForSelection();
+        return record;
+    }
 
 private:
+    static void askForSelection();
+
     PageHost& host_;
     const PageEntry& entry_;
     HWND window_;

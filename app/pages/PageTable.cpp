@@ -23,6 +23,13 @@ const std::vector<const PageEntry*>& PageTable()
     return table;
 }
 
+const PageEntry& PageOf(InventoryId id)
+{
+    for (const PageEntry* entry : PageTable())
+        if (entry->inventory == id) return *entry;
+    throw std::logic_error("An inventory without a page");
+}
+
 size_t PageIndexOf(const PageEntry& entry)
 {
     const auto& table = PageTable();

@@ -9,6 +9,9 @@
 
 const std::vector<const PageEntry*>& PageTable();
 
+// The page that shows an inventory.
+const PageEntry& PageOf(InventoryId id);
+
 // The tab index of a page.
 size_t PageIndexOf(const PageEntry& entry);
 template <typename PageT>

@@ -8,13 +8,10 @@
 const PageEntry& PrintersPage::Entry()
 {
     static const PageEntry entry{
-        .caption = "Printers",
+        .inventory = InventoryId::Printers,
         .icon = IDI_TAB_PRINTERS,
         .panelLines = {"The following displays all Installed Printer."},
         .listId = ctl::ListView_PrinterInfo,
-        .columns = {{"Printer Description", 300}, {"Remarks", 100}},
-        .fillStep = 5,
-        .collector = RowsCollector(CollectPrinters),
         .create = MakePage<PrintersPage>,
     };
     return entry;

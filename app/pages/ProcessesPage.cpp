@@ -5,17 +5,15 @@
 #include "app/res/resource.h"
 #include "inventory/Processes.h"
 #include "platform/Application.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 const PageEntry& ProcessesPage::Entry()
 {
     static const PageEntry entry{
-        .caption = "Processes",
+        .inventory = InventoryId::Processes,
         .icon = IDI_TAB_PROCESSES,
         .panelLines = {"The following displays all running processes in memory.", "Mouse Right Click for Options."},
         .listId = ctl::ListView_RunningProcess,
-        .columns = {{"Program", 120}, {"Full Path", 250}, {"Owner", 100}, {"Description", 80}},
-        .collector = RowsCollector(CollectProcesses),
         .menu = {{"Uninstall from Memory", ctl::RemovefromMemory1}, kMenuSeparator, {"Properties", ctl::Properties1}},
         .doubleClickCommand = ctl::Properties1,
         .create = MakePage<ProcessesPage>,
@@ -48,9 +46,9 @@ void ProcessesPage::Button1Click()
 
 void ProcessesPage::RemovefromMemory1Click()
 {
-    const ListRow* row = selectedOrAsk();
-    if (!row) return;
-    const std::string program = row->caption;
+    const RunningProcess* process = selectedOrAsk<RunningProcess>();
+    if (!process) return;
+    const std::string program = process->exeName;
     if (MessageDlg("Remove " + program + " ?", MsgType::Confirmation, MsgButtons::YesNo) != IDYES) return;
     if (I_TerminateProcessByName(program))
         host().FillAllPages();
@@ -60,7 +58,7 @@ void ProcessesPage::RemovefromMemory1Click()
 
 void ProcessesPage::Properties1Click()
 {
-    const ListRow* row = selectedOrAsk();
-    if (!row) return;
-    I_ShowFileProperties(host().handle(), row->sub1);
+    const RunningProcess* process = selectedOrAsk<RunningProcess>();
+    if (!process) return;
+    I_ShowFileProperties(host().handle(), process->path);
 }

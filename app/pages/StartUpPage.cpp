@@ -5,19 +5,15 @@
 #include "app/res/resource.h"
 #include "inventory/Processes.h"
 #include "inventory/StartupFolder.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 const PageEntry& StartUpPage::Entry()
 {
     static const PageEntry entry{
-        .caption = "StartUp",
+        .inventory = InventoryId::StartUp,
         .icon = IDI_TAB_STARTUP,
         .panelLines = {"Programs in Windows STARTUP Folder.", "Mouse Right Click for Options."},
         .listId = ctl::ListView_WindowsSTARTUP,
-        .columns = {{"Program", 180}, {"Target", 150}, {"Arguments", 100}, {"Description", 150}},
-        .sorted = true,
-        .fillStep = 6,
-        .collector = RowsCollector(CollectStartupFolder),
         .menu = {{"Uninstall Program", ctl::WindowsStartupUninstallProgram},
                  kMenuSeparator,
                  {"Properties", ctl::ShortCutProperties1}},
@@ -38,15 +34,15 @@ bool StartUpPage::onCommand(int id)
 
 void StartUpPage::WindowsStartupUninstallProgramClick()
 {
-    const ListRow* row = selectedOrAsk();
-    if (!row) return;
-    if (I_DeleteFile(StartupFilePath(row->caption), true, true)) host().FillAllPages();
+    const StartupEntry* entry = selectedOrAsk<StartupEntry>();
+    if (!entry) return;
+    if (I_DeleteFile(std::string(entry->path), true, true)) host().FillAllPages();
 }
 
 void StartUpPage::ShortCutProperties1Click()
 {
-    const ListRow* row = selectedOrAsk();
-    if (!row) return;
+    const StartupEntry* entry = selectedOrAsk<StartupEntry>();
+    if (!entry) return;
     // The sheet of the shortcut file itself, not of what it points to.
-    I_ShowFileProperties(host().handle(), StartupFilePath(row->caption));
+    I_ShowFileProperties(host().handle(), entry->path);
 }

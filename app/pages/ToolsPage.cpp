@@ -17,10 +17,10 @@
 #include "platform/UiHandles.h"
 #include "sysinfo/WinVersion.h"
 #include "tools/ExcelAutomation.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 #include "tools/Regional.h"
 #include "tools/ToolsCommands.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 

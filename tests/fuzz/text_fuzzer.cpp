@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ReportJson.h"
+#include "app/model/ReportJson.h"
 #include "tools/CommandLine.h"
 #include "tools/Regional.h"
 #include "tools/TextUtils.h"

@@ -298,7 +298,7 @@ TEST_P(DpiGui, TheNotepadAndItsPasswordBoxFitTheirTexts)
     gui::screenshotWindow(box, "dpi-" + std::to_string(dpi) + "-Password");
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
     program.sync();
-    EXPECT_FALSE(FileExists(folder / "REPORT.ZIP")) << "a cancelled password makes no archive";
+    EXPECT_FALSE(FileIsThere(folder / "REPORT.ZIP")) << "a cancelled password makes no archive";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DpiGui, ::testing::Values(96, 120, 144, 192),

@@ -136,7 +136,7 @@ TEST_F(InstalledProgramsGui, AnsweringNoChangesNothing)
     program.sync();
     EXPECT_EQ(program.fillCount(), 1);
     EXPECT_EQ(program.rows(ctl::ListView_InstalledPrograms), before);
-    EXPECT_FALSE(FileExists(kSpacedProgram + ".ran")) << "the uninstaller ran after No";
+    EXPECT_FALSE(FileIsThere(kSpacedProgram + ".ran")) << "the uninstaller ran after No";
     EXPECT_TRUE(keyExists("Nested"));
     EXPECT_TRUE(keyExists("Nested\\Sub1\\Sub2"));
 }
@@ -152,8 +152,8 @@ TEST_F(InstalledProgramsGui, UninstallRunsTheCommandWaitsAndRefreshes)
     program.command(ctl::InstalledProgramsUninstallProgram);
     expectBox(program, "Confirm", "UNINSTALL Beta Tool ?", IDYES);
     ASSERT_TRUE(program.waitForFillCount(2));
-    EXPECT_TRUE(FileExists(kSpacedProgram + ".ran"));
-    EXPECT_FALSE(FileExists(kDecoy + ".ran"));
+    EXPECT_TRUE(FileIsThere(kSpacedProgram + ".ran"));
+    EXPECT_FALSE(FileIsThere(kDecoy + ".ran"));
     EXPECT_FALSE(keyExists("Spaces"));
     EXPECT_EQ(rowOf(program, "Beta Tool"), -1) << "the refresh came before the uninstaller had ended";
 
@@ -161,7 +161,7 @@ TEST_F(InstalledProgramsGui, UninstallRunsTheCommandWaitsAndRefreshes)
     program.doubleClickRow(ctl::ListView_InstalledPrograms, rowOf(program, "alpha tool"));
     expectBox(program, "Confirm", "UNINSTALL alpha tool ?", IDYES);
     ASSERT_TRUE(program.waitForFillCount(3));
-    EXPECT_TRUE(FileExists(log_));
+    EXPECT_TRUE(FileIsThere(log_));
     EXPECT_EQ(rowOf(program, "alpha tool"), -1);
     EXPECT_NE(rowOf(program, "Twin"), -1);
     program.screenshot("installed-programs-after-uninstall");

@@ -36,7 +36,7 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
     EXPECT_TRUE(GetWindowLongA(GetDlgItem(box, 101), GWL_STYLE) & ES_PASSWORD);
     PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
     settle(program);
-    EXPECT_FALSE(FileExists(zip)) << "no archive without a password";
+    EXPECT_FALSE(FileIsThere(zip)) << "no archive without a password";
     const std::string saved = "unsaved line one\r\nline two\r\n";
     EXPECT_EQ(ReadTextFile(path), saved) << "saved before the export";
 
@@ -56,7 +56,7 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
     fill("Pass word 1", "Pass word 1");
     gui::expectBox(program, "Information", zip + " is SAVED Succesfully !", IDOK);
     EXPECT_EQ(program.close(), 0);
-    ASSERT_TRUE(FileExists(zip));
+    ASSERT_TRUE(FileIsThere(zip));
 
     // AES-256 entries: 7-Zip decrypts them; Python's zipfile reads the directory only.
     const std::string archive = unixPath(zip);

@@ -170,7 +170,7 @@ TEST_F(ReportGui, AFileThatCannotBeWrittenIsAnErrorAndTheOldFileStays)
     EXPECT_EQ(next.text, "Cannot create file " + missing + ".");
     program.answer(next, IDOK);
     gui::expectNoBox(program);
-    EXPECT_FALSE(FileExists(folder / "no such folder"));
+    EXPECT_FALSE(FileIsThere(folder / "no such folder"));
     EXPECT_TRUE(program.running());
 }
 
@@ -331,7 +331,7 @@ TEST_F(ReportGui, ReportFromTheCommandLineThatCannotBeWrittenSaysWhy)
             EXPECT_FALSE(run.showedWindow);
         }
     EXPECT_EQ(ReadTextFile(readOnly), "old report");
-    EXPECT_FALSE(FileExists(folder / "missing"));
+    EXPECT_FALSE(FileIsThere(folder / "missing"));
 }
 
 TEST(ReportCommand, UsageAndWrongArguments)
@@ -358,7 +358,7 @@ TEST(ReportCommand, UsageAndWrongArguments)
     EXPECT_EQ(badFormat.exitCode, 2);
     EXPECT_EQ(badFormat.error, "WinInfo: Unknown report format \"xml\": the formats are text and json"
                                " (WinInfo.exe /? shows the usage)\r\n");
-    EXPECT_FALSE(FileExists(folder / "out.xml"));
+    EXPECT_FALSE(FileIsThere(folder / "out.xml"));
 }
 
 } // namespace

@@ -85,15 +85,15 @@ TEST_F(StartupGui, UninstallDeletesOnlyAfterBothQuestionsAreAnsweredYes)
     expectBox(program, "Confirm", "DELETE File " + upper + " ?", IDYES);
     expectBox(program, "Confirm", "Are you sure to DELETE " + upper + " ?", IDNO);
     program.sync();
-    EXPECT_TRUE(FileExists(path("WinInfoTest b.lnk")));
+    EXPECT_TRUE(FileIsThere(path("WinInfoTest b.lnk")));
     EXPECT_EQ(program.fillCount(), 1) << "declining refreshes nothing";
 
     program.command(ctl::WindowsStartupUninstallProgram);
     expectBox(program, "Confirm", "DELETE File " + upper + " ?", IDYES);
     expectBox(program, "Confirm", "Are you sure to DELETE " + upper + " ?", IDYES);
     ASSERT_TRUE(program.waitForFillCount(2));
-    EXPECT_FALSE(FileExists(path("WinInfoTest b.lnk")));
-    EXPECT_TRUE(FileExists(tool_)) << "the program it starts stays";
+    EXPECT_FALSE(FileIsThere(path("WinInfoTest b.lnk")));
+    EXPECT_TRUE(FileIsThere(tool_)) << "the program it starts stays";
     EXPECT_EQ(rowOf(program, "WinInfoTest b.lnk"), -1);
 
     // A file removed meanwhile: nothing to ask, and the refresh drops its row.
@@ -120,7 +120,7 @@ TEST_F(StartupGui, PropertiesAskTheShellSilentlyAndNeedASelection)
     program.doubleClickRow(ctl::ListView_WindowsSTARTUP, rowOf(program, "WinInfoTest Readme.txt"));
     gui::expectNoBox(program);
     EXPECT_EQ(program.fillCount(), 1);
-    EXPECT_TRUE(FileExists(path("WinInfoTest A.lnk")));
+    EXPECT_TRUE(FileIsThere(path("WinInfoTest A.lnk")));
 }
 
 } // namespace

@@ -29,8 +29,10 @@ expect_refused() {
   rm -f "$src/$file"
 }
 
-if ! configure || ! cmake --build "$build" --target wininfo_fence_platform wininfo_fence_tools wininfo_fence_inventory \
-    wininfo_fence_sysinfo wininfo_fence_ui wininfo_fence_zip wininfo_fence_relative >"$work/out.log" 2>&1; then
+layers="platform tools inventory sysinfo model boxes dialogs editor about notepad app zip"
+fence_targets=()
+for layer in $layers; do fence_targets+=("wininfo_fence_$layer"); done
+if ! configure || ! cmake --build "$build" --target "${fence_targets[@]}" wininfo_fence_relative >"$work/out.log" 2>&1; then
   echo "  FAILED: the untouched tree does not pass its own fence:"; tail -20 "$work/configure.log" "$work/out.log"
   exit 1
 fi
@@ -41,8 +43,44 @@ expect_refused "a platform/ header including a window" platform/FenceProbe.h \
   '#include "app/pages/Page.h"' wininfo_fence_platform "app/pages/Page.h: No such file"
 expect_refused "the ZIP libraries including the program" ziplibs/FenceProbe.h \
   '#include "app/pages/Page.h"' wininfo_fence_zip "app/pages/Page.h: No such file"
+expect_refused "the ZIP libraries including a platform piece not made for them" ziplibs/FenceProbe.h \
+  '#include "platform/RegKey.h"' wininfo_fence_zip "platform/RegKey.h: No such file"
 expect_refused "inventory/ including sysinfo/" inventory/FenceProbe.h \
   '#include "sysinfo/SystemProbes.h"' wininfo_fence_inventory "sysinfo/SystemProbes.h: No such file"
+# No collector can show a box: the boxes lie above them.
+expect_refused "inventory/ including the message boxes" inventory/FenceProbe.h \
+  '#include "tools/ui/MessageDlg.h"' wininfo_fence_inventory "tools/ui/MessageDlg.h: No such file"
+expect_refused "sysinfo/ including the routines that show boxes" sysinfo/FenceProbe.h \
+  '#include "tools/ui/Utils.h"' wininfo_fence_sysinfo "tools/ui/Utils.h: No such file"
+expect_refused "tools/ including the boxes above it" tools/FenceProbe.h \
+  '#include "tools/ui/MessageDlg.h"' wininfo_fence_tools "tools/ui/MessageDlg.h: No such file"
+# The model under both reports knows no window and shows no box.
+expect_refused "the inventory model including the main window" app/model/FenceProbe.h \
+  '#include "app/MsWinInfo.h"' wininfo_fence_model "app/MsWinInfo.h: No such file"
+expect_refused "the inventory model including the message boxes" app/model/FenceProbe.h \
+  '#include "tools/ui/MessageDlg.h"' wininfo_fence_model "tools/ui/MessageDlg.h: No such file"
+# The windows, lowest first: dialogs, editor and About box, then the notepad, then the main window.
+for below in about dialogs editor; do
+  expect_refused "$below/ including the main window's resources" $below/FenceProbe.h \
+    '#include "app/res/resource.h"' wininfo_fence_$below "app/res/resource.h: No such file"
+  expect_refused "$below/ including the notepad" $below/FenceProbe.h \
+    '#include "notepad/Qnotepad.h"' wininfo_fence_$below "notepad/Qnotepad.h: No such file"
+done
+expect_refused "the dialogs including the editor" dialogs/FenceProbe.h \
+  '#include "editor/TextEditor.h"' wininfo_fence_dialogs "editor/TextEditor.h: No such file"
+expect_refused "the notepad including the main window" notepad/FenceProbe.h \
+  '#include "app/MsWinInfo.h"' wininfo_fence_notepad "app/MsWinInfo.h: No such file"
+expect_refused "the notepad including the inventory model" notepad/FenceProbe.h \
+  '#include "app/model/Inventories.h"' wininfo_fence_notepad "app/model/Inventories.h: No such file"
+expect_refused "the notepad including the About box" notepad/FenceProbe.h \
+  '#include "about/AboutBox.h"' wininfo_fence_notepad "about/AboutBox.h: No such file"
+# No ".." anywhere in an include's path.
 expect_refused "an include that climbs out with ../" tools/FenceProbe.h \
-  '#include "../app/ControlIds.h"' wininfo_fence_relative 'never "../"'
+  '#include "../app/ControlIds.h"' wininfo_fence_relative 'never ".."'
+expect_refused "an include that climbs out with ./../" tools/FenceProbe.h \
+  '#include "./../app/ControlIds.h"' wininfo_fence_relative 'never ".."'
+expect_refused "an include that climbs out half way" tools/FenceProbe.h \
+  '#include "tools/../../app/ControlIds.h"' wininfo_fence_relative 'never ".."'
+expect_refused "an include that climbs out with backslashes" tools/FenceProbe.h \
+  '#include "tools\..\app\ControlIds.h"' wininfo_fence_relative 'never ".."'
 [ "$failures" = 0 ]

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 class BoxRecorder {
 public:

@@ -36,7 +36,7 @@ public:
     }
 
     const std::string& logPath() const { return log_; }
-    std::string log() const { return FileExists(log_) ? ReadTextFile(log_) : std::string(); }
+    std::string log() const { return FileIsThere(log_) ? ReadTextFile(log_) : std::string(); }
     std::string path(const std::string& name) const { return folder_ / name; }
 
     // Instances of the server running now.

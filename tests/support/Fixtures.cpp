@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
 #include "platform/FindFile.h"
@@ -165,7 +166,7 @@ SavedRegValues::SavedRegValues(HKEY root, std::string path, std::vector<std::str
 SavedRegValues::~SavedRegValues()
 {
     if (!keyExisted_) {
-        DeleteRegistryTree(root_, path_);
+        DeleteRegistryTree(root_, ToWide(path_));
         return;
     }
     clear();
@@ -239,7 +240,7 @@ std::string ReadTextFile(const std::string& path)
     return text.str();
 }
 
-bool FileExists(const std::string& path)
+bool FileIsThere(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

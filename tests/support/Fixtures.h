@@ -115,7 +115,7 @@ std::string ReadTextFile(const std::string& path);
 // One file under Root (with folders of 100 characters made as needed) whose full
 // path has exactly Length characters; its path.
 std::string MakeFileWithPathLength(const std::string& root, size_t length);
-bool FileExists(const std::string& path);
+bool FileIsThere(const std::string& path);
 // A file of Size bytes that starts with Text; the rest is a hole (sparse where
 // the disk allows), so even gigabytes cost nothing.
 void MakeSparseFile(const std::string& path, const std::string& text, long long size);

@@ -12,8 +12,8 @@
 #include "platform/Application.h"
 #include "notepad/Qnotepad.h"
 #include "platform/Gui.h"
-#include "tools/MessageDlg.h"
-#include "tools/Utils.h"
+#include "tools/ui/MessageDlg.h"
+#include "tools/ui/Utils.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/CodePage.h"
 #include "platform/RegKey.h"
 
 namespace {
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
         else if (option == "--log")
             appendLine(value, commandLine, "w");
         else if (option == "--delete-uninstall-key") {
-            DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + value);
+            DeleteRegistryTree(HKEY_LOCAL_MACHINE,
+                               ToWide("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + value));
         } else if (option == "--wait-window") {
             const DWORD start = GetTickCount();
             HWND window = nullptr;

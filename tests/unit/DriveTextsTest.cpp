@@ -77,17 +77,13 @@ TEST(VolumeRootOf, DriveOrServerAndShare)
     for (const auto& c : cases) EXPECT_EQ(VolumeRootOf(c.path), c.expected) << c.path;
 }
 
-TEST(PrinterRows, OnlyTheDefaultIsMarked)
+TEST(Printers, OnlyTheDefaultIsMarked)
 {
-    const std::vector<std::string> printers = {"Office", "Lab", "PDF"};
-    EXPECT_EQ(PrinterRows(printers, "Lab"),
-              (ListRows{{"Office", "", "", ""}, {"Lab", "Default", "", ""}, {"PDF", "", "", ""}}));
-    EXPECT_EQ(PrinterRows(printers, ""), (ListRows{{"Office", "", "", ""}, {"Lab", "", "", ""}, {"PDF", "", "", ""}}))
-        << "printers without a default: all listed, none marked";
-    EXPECT_EQ(PrinterRows(printers, "lab"),
-              (ListRows{{"Office", "", "", ""}, {"Lab", "", "", ""}, {"PDF", "", "", ""}}))
-        << "the name must match exactly";
-    EXPECT_EQ(PrinterRows({}, "Lab"), ListRows{});
+    EXPECT_TRUE(IsDefaultPrinter("Lab", "Lab"));
+    EXPECT_FALSE(IsDefaultPrinter("Office", "Lab"));
+    EXPECT_FALSE(IsDefaultPrinter("Lab", "")) << "printers without a default: none marked";
+    EXPECT_FALSE(IsDefaultPrinter("", "")) << "an empty name is no default either";
+    EXPECT_FALSE(IsDefaultPrinter("Lab", "lab")) << "the name must match exactly";
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
-#include "app/ReportJson.h"
+#include "app/model/ReportJson.h"
 
 namespace {
 
@@ -71,32 +70,22 @@ TEST(ReportJson, TimesAreIso8601InUtc)
     EXPECT_EQ(Iso8601Utc(CivilDateTime{{987, 1, 2}, 3, 4, 5}), "0987-01-02T03:04:05Z");
 }
 
-TEST(ReportJson, TheComputerNameComesFromTheGeneralSection)
-{
-    const std::vector<ReportSection> sections = {
-        {"StartUp", {{"Computer Name", "not this", "", ""}}},
-        {"General", {{"Processor", "x", "", ""}, {"Computer Name", "FLEET-01", "", ""}}},
-    };
-    EXPECT_EQ(ReportComputerName(sections), "FLEET-01");
-    EXPECT_EQ(ReportComputerName({{"General", {{"Processor", "x", "", ""}}}}), "");
-    EXPECT_EQ(ReportComputerName({}), "");
-}
-
 TEST(ReportJson, RowsAreKeyedByTheirListsColumnsInReportOrder)
 {
     const std::vector<ReportSection> sections = {
         // A General row holds three sub-items; its list shows the first only.
-        {"General", {{"Computer Name", "CAF\xC9", "hidden", "hidden"}, {"Memory", "1,024 MB", "", ""}}},
-        {"StartUp", {}},
-        {"AutoRun", {{"Up \"date\"", "C:\\up.exe /x, /y", "Software\\Run", "2"}}},
+        {"General",
+         {"Description", "Information"},
+         {ListRow{"Computer Name", "CAF\xC9", "hidden", "hidden"}, ListRow{"Memory", "1,024 MB", "", ""}}},
+        {"StartUp", {"Program", "Target", "Arguments", "Description"}, {}},
+        {"AutoRun",
+         {"Program Title", "Command", "Key Location"},
+         {ListRow{"Up \"date\"", "C:\\up.exe /x, /y", "Software\\Run", "2"}}},
     };
-    const std::vector<std::vector<std::string>> columns = {{"Description", "Information"},
-                                                           {"Program", "Target", "Arguments", "Description"},
-                                                           {"Program Title", "Command", "Key Location"}};
     const CodePageTable table = latinTable();
     const std::string json =
         BuildReportJson({"Windows INFO @ Lumora", "03/07/2023", "CAF\xC9", CivilDateTime{{2026, 12, 12}, 22, 58, 1}},
-                        sections, columns, [&table](std::string_view text) { return SingleByteToUtf8(text, table); });
+                        sections, [&table](std::string_view text) { return SingleByteToUtf8(text, table); });
     EXPECT_EQ(json, R"({
   "program": "Windows INFO @ Lumora",
   "release": "03/07/2023",
@@ -121,14 +110,36 @@ TEST(ReportJson, RowsAreKeyedByTheirListsColumnsInReportOrder)
     EXPECT_TRUE(IsWellFormedUtf8(json));
 }
 
-TEST(ReportJson, EmptyReportsAndMismatchedColumns)
+TEST(ReportJson, TypedValuesFollowTheColumnKeys)
+{
+    const auto same = [](std::string_view text) { return std::string(text); };
+    const ReportJsonHead head{"t", "r", "", CivilDateTime{{2026, 1, 1}, 0, 0, 0}};
+    const std::vector<ReportSection> sections = {
+        {"Installed Programs",
+         {"Program", "Version"},
+         {InventoryRow(ListRow{"Tool", "Acme 1.0", "u.exe", "K"}, {{"Publisher", "Acme"}, {"DisplayVersion", "1.0"}},
+                       {})}},
+        {"Drives",
+         {"Drive"},
+         {InventoryRow(ListRow{"C", "", "", ""}, {{"TotalBytes", int64_t{10737418240}}, {"FreeBytes", {}}}, {})}},
+        // No columns at all: the typed values still stand apart.
+        {"Bare", {}, {InventoryRow(ListRow{"x", "", "", ""}, {{"A", int64_t{-1}}, {"B", "b"}}, {})}},
+    };
+    const std::string json = BuildReportJson(head, sections, same);
+    EXPECT_NE(json.find(R"({"Program": "Tool", "Version": "Acme 1.0", "Publisher": "Acme", "DisplayVersion": "1.0"})"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"({"Drive": "C", "TotalBytes": 10737418240, "FreeBytes": null})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"({"A": -1, "B": "b"})"), std::string::npos) << json;
+}
+
+TEST(ReportJson, AnEmptyReport)
 {
     const ReportJsonHead head{"t", "r", "", CivilDateTime{{2026, 1, 1}, 0, 0, 0}};
     const auto same = [](std::string_view text) { return std::string(text); };
-    EXPECT_EQ(BuildReportJson(head, {}, {}, same),
+    EXPECT_EQ(BuildReportJson(head, {}, same),
               "{\n  \"program\": \"t\",\n  \"release\": \"r\",\n  \"computer\": \"\",\n"
               "  \"written\": \"2026-01-01T00:00:00Z\",\n  \"pages\": []\n}\n");
-    EXPECT_THROW(BuildReportJson(head, {{"General", {}}}, {}, same), std::invalid_argument);
 }
 
 } // namespace

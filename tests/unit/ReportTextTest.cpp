@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ReportText.h"
+#include "app/model/ReportText.h"
 
 namespace {
 
@@ -17,19 +17,25 @@ const FormatSettings& fixed()
     return settings;
 }
 
+// A section of rows made of their texts only (the text report writes nothing else).
+ReportSection section(const char* caption, const ListRows& rows)
+{
+    return ReportSection{caption, {}, InventoryRows(rows.begin(), rows.end())};
+}
+
 std::vector<ReportSection> fixtureSections()
 {
     return {
-        {"General", {{"Processor", "Intel(R) Core(TM) i5, 4 cores", "", ""}, {"Memory", "16,384 MB", "", ""}}},
-        {"StartUp", {}},
-        {"AutoRun",
-         {{"Blank", " ", "", "HKEY_CURRENT_USER"},
-          {"Updater", "\"C:\\Program Files\\Up\\up.exe\" /min", "Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-           "1"}}},
-        {"Installed Programs", {{"Alpha Tools", "1.2.3", "MsiExec.exe /X{1234}", "Alpha"}, {"Zeta", "", "", "Zeta"}}},
-        {"Processes", {}},
-        {"Printers", {{"WinInfo_Beta", "Default", "", ""}}},
-        {"Drives", {{"C:\\", "Fixed Drive", "1234-ABCD", "10,240 MB (2,048 MB)"}, {"D:\\", "CD-ROM", "", ""}}},
+        section("General", {{"Processor", "Intel(R) Core(TM) i5, 4 cores", "", ""}, {"Memory", "16,384 MB", "", ""}}),
+        section("StartUp", {}),
+        section("AutoRun", {{"Blank", " ", "", "HKEY_CURRENT_USER"},
+                            {"Updater", "\"C:\\Program Files\\Up\\up.exe\" /min",
+                             "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "1"}}),
+        section("Installed Programs",
+                {{"Alpha Tools", "1.2.3", "MsiExec.exe /X{1234}", "Alpha"}, {"Zeta", "", "", "Zeta"}}),
+        section("Processes", {}),
+        section("Printers", {{"WinInfo_Beta", "Default", "", ""}}),
+        section("Drives", {{"C:\\", "Fixed Drive", "1234-ABCD", "10,240 MB (2,048 MB)"}, {"D:\\", "CD-ROM", "", ""}}),
     };
 }
 
@@ -69,7 +75,7 @@ TEST(ReportText, WithoutListsOnlyTheFrame)
 TEST(ReportText, RowLinesKeepEveryTextUnescaped)
 {
     std::string lines;
-    AddListViewLines(lines, {{"a, b", "1,2", "", "x = y"}, {"", "", "", ""}});
+    AddListViewLines(lines, {ListRow{"a, b", "1,2", "", "x = y"}, ListRow{"", "", "", ""}});
     EXPECT_EQ(lines, "- a, b = 1,2,,x = y,\r\n-  = ,,,\r\n\r\n\r\n");
     std::string none;
     AddListViewLines(none, {});

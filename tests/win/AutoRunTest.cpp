@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "inventory/AutoRun.h"
+#include "platform/CodePage.h"
 #include "platform/RegKey.h"
 #include "tests/support/Fixtures.h"
 
@@ -67,7 +68,7 @@ bool ours(const ListRow& row)
 
 ListRows ourRows()
 {
-    ListRows rows = CollectAutoRun();
+    ListRows rows = CollectRows(CollectAutoRun);
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const ListRow& row) { return !ours(row); }), rows.end());
     return rows;
 }
@@ -140,33 +141,51 @@ TEST_F(AutoRunTest, MissingKeysGiveNoRowsAndNoError)
     for (const ListRow& row : rows) EXPECT_NE(row.sub2, kDefaultRunServices);
 }
 
-TEST_F(AutoRunTest, RemovalTakesTheValueFromTheRowsRootOnly)
+// The record the collector made for a value, as the page's action gets it.
+AutoRunEntry entryOf(const std::string& rootNumber, const std::string& key, const std::string& name)
 {
-    EXPECT_EQ(RemoveAutoRunValue("2", kRun, "WinInfoTest Twin"), AutoRunRemoval::Removed);
+    for (const AutoRunEntry& entry : ReadAutoRunEntries())
+        if (entry.rootNumber == rootNumber && entry.keyPath == key && entry.name == name) return entry;
+    ADD_FAILURE() << "no entry " << rootNumber << " " << key << " " << name;
+    return {};
+}
+
+// A record of a value somewhere else, as no collector of ours makes one.
+AutoRunEntry elsewhere(HKEY root, const std::string& key, const std::string& name)
+{
+    return AutoRunEntry{.name = name, .wideName = ToWide(name), .root = root, .keyPath = key};
+}
+
+TEST_F(AutoRunTest, RemovalTakesTheValueFromTheRecordsRootOnly)
+{
+    const AutoRunEntry userTwin = entryOf("2", kRun, "WinInfoTest Twin");
+    EXPECT_EQ(RemoveAutoRunValue(userTwin), AutoRunRemoval::Removed);
     EXPECT_FALSE(valueIn(HKEY_CURRENT_USER, kRun, "WinInfoTest Twin"));
     EXPECT_EQ(valueIn(HKEY_LOCAL_MACHINE, kRun, "WinInfoTest Twin"), "C:\\machine.exe");
-    EXPECT_EQ(RemoveAutoRunValue("2", kRun, "WinInfoTest Twin"), AutoRunRemoval::Failed) << "already gone";
+    EXPECT_EQ(RemoveAutoRunValue(userTwin), AutoRunRemoval::Failed) << "already gone";
 
-    EXPECT_EQ(RemoveAutoRunValue("3", kDefaultRun, "WinInfoTest Empty"), AutoRunRemoval::Removed);
+    EXPECT_EQ(RemoveAutoRunValue(entryOf("3", kDefaultRun, "WinInfoTest Empty")), AutoRunRemoval::Removed);
     EXPECT_FALSE(valueIn(HKEY_USERS, kDefaultRun, "WinInfoTest Empty"));
     EXPECT_EQ(valueIn(HKEY_LOCAL_MACHINE, kRun, "WinInfoTest Empty"), "") << "the machine's value stays";
 
     // The unnamed default value.
-    EXPECT_EQ(RemoveAutoRunValue("2", kRun, ""), AutoRunRemoval::Removed);
+    EXPECT_EQ(RemoveAutoRunValue(entryOf("2", kRun, "")), AutoRunRemoval::Removed);
     EXPECT_FALSE(valueIn(HKEY_CURRENT_USER, kRun, ""));
     EXPECT_EQ(ourRows().size(), 11u);
 }
 
 TEST_F(AutoRunTest, LocationsOutsideTheListedKeysAreNeverOpened)
 {
-    EXPECT_EQ(RemoveAutoRunValue("1", "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"),
+    EXPECT_EQ(RemoveAutoRunValue(
+                  elsewhere(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir")),
               AutoRunRemoval::KeyNotOpened);
-    EXPECT_EQ(RemoveAutoRunValue("4", kRun, "WinInfoTest Zulu"), AutoRunRemoval::KeyNotOpened);
-    EXPECT_EQ(RemoveAutoRunValue("", kRun, "WinInfoTest Zulu"), AutoRunRemoval::KeyNotOpened);
-    EXPECT_EQ(RemoveAutoRunValue("3", kRun, "WinInfoTest Zulu"), AutoRunRemoval::KeyNotOpened) << "wrong root";
+    EXPECT_EQ(RemoveAutoRunValue(elsewhere(HKEY_CLASSES_ROOT, kRun, "WinInfoTest Zulu")), AutoRunRemoval::KeyNotOpened);
+    EXPECT_EQ(RemoveAutoRunValue(elsewhere(HKEY_USERS, kRun, "WinInfoTest Zulu")), AutoRunRemoval::KeyNotOpened)
+        << "wrong root";
     EXPECT_EQ(valueIn(HKEY_LOCAL_MACHINE, kRun, "WinInfoTest Zulu"), "C:\\zulu.exe");
+    const AutoRunEntry userService = entryOf("2", kRunServices, "WinInfoTest UserService");
     RegDelete("HKCU\\" + kRunServices);
-    EXPECT_EQ(RemoveAutoRunValue("2", kRunServices, "WinInfoTest UserService"), AutoRunRemoval::KeyNotOpened);
+    EXPECT_EQ(RemoveAutoRunValue(userService), AutoRunRemoval::KeyNotOpened);
 }
 
 } // namespace

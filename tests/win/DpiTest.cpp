@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "about/AboutBox.h"
+#include "app/res/resource.h"
 #include "app/ControlIds.h"
 #include "app/MsWinInfo.h"
 #include "app/pages/AutoRunPage.h"
@@ -110,7 +111,7 @@ TEST(Dpi, TheMainWindowLaysItselfOutAgainOnAnotherScreen)
 TEST(Dpi, TheAboutBoxAndTheNotepadFollowTheirScreen)
 {
     {
-        TfAboutBox box;
+        TfAboutBox box(IDI_MAINICON);
         EXPECT_EQ(clientSize(box.handle()).cx, 452);
         moveToScreenOf(box.handle(), 96, 144);
         EXPECT_NEAR(clientSize(box.handle()).cx, 678, 2);

@@ -35,7 +35,7 @@ TEST_F(Drives, FixedNetworkAndRamDrivesFromAToZ)
 {
     const std::string before[] = {sizeTextNow('C'), sizeTextNow('K')};
     BoxRecorder boxes;
-    const ListRows rows = CollectDrives();
+    const ListRows rows = CollectRows(CollectDrives);
     const std::string after[] = {sizeTextNow('C'), sizeTextNow('K')};
     std::vector<std::string> letters;
     for (const ListRow& row : rows) letters.push_back(row.caption);

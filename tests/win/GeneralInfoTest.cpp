@@ -4,12 +4,14 @@
 // fill reaching the window's error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "app/pages/GeneralPage.h"
 #include "platform/Application.h"
 #include "app/ControlIds.h"
 #include "app/MsWinInfo.h"
+#include "app/model/ReportSections.h"
 #include "platform/ComPtr.h"
 #include "sysinfo/GeneralInfo.h"
 #include "sysinfo/WSocket.h"
@@ -79,7 +81,7 @@ TEST(GeneralInfo, SeventeenRowsInOrderWithTheirFixedTexts)
 {
     const ComApartment com;
     BoxRecorder boxes;
-    const ListRows rows = CollectGeneralInfo();
+    const ListRows rows = CollectRows(CollectGeneralInfo);
     const std::vector<std::string> captions = {
         "CPU",
         "MotherBoard",
@@ -121,6 +123,39 @@ TEST(GeneralInfo, WindowsBitnessDescribesWindows)
     } else {
         EXPECT_EQ(WindowsIs64Bit(), TOSInfo::IsWow64());
     }
+}
+
+TEST(GeneralInfo, AMissingFileIsToldAtItsRowByTheWindowAndListedByTheReport)
+{
+    const TempFolder empty("office-gone");
+    const CreatedRegKey entry(HKEY_LOCAL_MACHINE, kAppPaths + "winword.exe", {{"PATH", empty.path()}});
+    const std::string missing = "File does NOT Exists !\r\n" + UpperText(empty / "WINWORD.EXE");
+    BoxRecorder boxes;
+    // The collector shows nothing: it hands the notice over just before the row it belongs to.
+    std::vector<std::string> events;
+    CollectGeneralInfo(RowSink([&](InventoryRow row) { events.push_back(row.texts.caption); },
+                               [&](std::string text) { events.push_back("notice: " + text); }));
+    const auto office = std::find(events.begin(), events.end(), "MS-OFFICE Path");
+    ASSERT_NE(office, events.end());
+    ASSERT_NE(office, events.begin());
+    EXPECT_EQ(*(office - 1), "notice: " + missing);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("notice"); }),
+              1);
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    // The window shows it in an Error box.
+    Collectors collectors;
+    collectors.of<GeneralPage>() = CollectGeneralInfo;
+    TfMsWinInfo form(collectors);
+    form.FillAllPages();
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{missing});
+    EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+
+    // A report collects it as an error of the run instead.
+    CollectedReport report;
+    CollectReportSections(collectors, report);
+    EXPECT_EQ(report.errors, Notices{missing});
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST(GeneralInfo, SocketLayerErrorDuringAFillGoesToTheErrorBox)

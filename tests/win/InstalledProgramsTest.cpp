@@ -59,7 +59,7 @@ protected:
 
     static ListRows ourRows()
     {
-        ListRows rows = CollectInstalledPrograms();
+        ListRows rows = CollectRows(CollectInstalledPrograms);
         rows.erase(std::remove_if(rows.begin(), rows.end(),
                                   [](const ListRow& row) { return row.sub3.rfind("WinInfoTest.", 0) != 0; }),
                    rows.end());
@@ -94,21 +94,37 @@ TEST_F(InstalledProgramsTest, RowsFromEveryQualifyingKey)
     }
 }
 
+TEST_F(InstalledProgramsTest, RecordsKeepPublisherAndVersionApart)
+{
+    const InventoryRows rows = CollectInventoryRows(CollectInstalledPrograms);
+    const auto full = std::find_if(rows.begin(), rows.end(),
+                                   [](const InventoryRow& row) { return row.texts.sub3 == "WinInfoTest.Full"; });
+    ASSERT_NE(full, rows.end());
+    EXPECT_EQ(full->fields, (std::vector<RowField>{{"Publisher", "Acme Ltd"}, {"DisplayVersion", "2.5.1"}}));
+    const InstalledProgram* program = full->recordAs<InstalledProgram>();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->keyName, L"WinInfoTest.Full");
+    EXPECT_EQ(program->uninstallString, "C:\\Acme\\uninst.exe /S");
+}
+
+// A record as the collector makes it, for the key of that name.
+InstalledProgram programKeyed(const std::wstring& keyName) { return InstalledProgram{.keyName = keyName}; }
+
 TEST_F(InstalledProgramsTest, ForceDeleteRemovesTheWholeSubtree)
 {
-    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Nested"), KeyDeletion::Deleted);
+    EXPECT_EQ(ForceDeleteUninstallKey(programKeyed(L"WinInfoTest.Nested")), KeyDeletion::Deleted);
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE,
                               "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest.Nested"));
     EXPECT_TRUE(
         RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest.Twin1"));
-    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Nested"), KeyDeletion::Failed) << "already gone";
+    EXPECT_EQ(ForceDeleteUninstallKey(programKeyed(L"WinInfoTest.Nested")), KeyDeletion::Failed) << "already gone";
     EXPECT_EQ(ourRows().size(), 11u);
 }
 
 TEST_F(InstalledProgramsTest, NamesThatWouldReachOtherKeysAreRefused)
 {
-    EXPECT_EQ(ForceDeleteUninstallKey(""), KeyDeletion::Failed);
-    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Nested\\Level1"), KeyDeletion::Failed);
+    EXPECT_EQ(ForceDeleteUninstallKey(programKeyed(L"")), KeyDeletion::Failed);
+    EXPECT_EQ(ForceDeleteUninstallKey(programKeyed(L"WinInfoTest.Nested\\Level1")), KeyDeletion::Failed);
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE,
                              "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WinInfoTest.Nested\\Level1"));
     EXPECT_EQ(ourRows().size(), 12u) << "the uninstall key must stay whole";

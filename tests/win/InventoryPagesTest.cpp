@@ -13,9 +13,13 @@
 #include "app/pages/PrintersPage.h"
 #include "app/pages/ProcessesPage.h"
 #include "app/pages/StartUpPage.h"
+#include "inventory/AutoRun.h"
+#include "inventory/Processes.h"
 #include "tests/support/Boxes.h"
 
 namespace {
+
+constexpr char kAutoRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 void select(RowList& list, int row) { ListView_SetItemState(list.handle(), row, LVIS_SELECTED, LVIS_SELECTED); }
 
@@ -51,9 +55,9 @@ TEST(InventoryPages, ShowProgramsAloneFillsTheProcessesPage)
 TEST(InventoryPages, EndingAProcessThatIsGoneReportsAndRefreshesNothing)
 {
     Collectors collectors;
-    collectors.of<ProcessesPage>() = RowsCollector([] {
-        return ListRows{{"wininfo-no-such-program.exe", "-", "", ""}};
-    });
+    collectors.of<ProcessesPage>() = [](const RowSink& add) {
+        add(ProcessRow(RunningProcess{.id = 4242, .exeName = "wininfo-no-such-program.exe", .path = "-"}));
+    };
     TfMsWinInfo form(collectors);
     form.page<ProcessesPage>().Button1Click();
     select(form.list<ProcessesPage>(), 0);
@@ -68,9 +72,14 @@ TEST(InventoryPages, EndingAProcessThatIsGoneReportsAndRefreshesNothing)
 TEST(InventoryPages, AutoRunRemovalOutsideTheListedKeysShowsNothingAndRefreshes)
 {
     Collectors collectors;
-    collectors.of<AutoRunPage>() = RowsCollector([] {
-        return ListRows{{"Entry", "e.exe", "Software\\Elsewhere", "2"}};
-    });
+    collectors.of<AutoRunPage>() = [](const RowSink& add) {
+        add(AutoRunRow(AutoRunEntry{.name = "Entry",
+                                    .wideName = L"Entry",
+                                    .command = "e.exe",
+                                    .root = HKEY_CURRENT_USER,
+                                    .rootNumber = "2",
+                                    .keyPath = "Software\\Elsewhere"}));
+    };
     TfMsWinInfo form(collectors);
     form.FillAllPages();
     select(form.list<AutoRunPage>(), 0);
@@ -79,6 +88,20 @@ TEST(InventoryPages, AutoRunRemovalOutsideTheListedKeysShowsNothingAndRefreshes)
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"REMOVE Entry ?"}));
     EXPECT_EQ(boxes.boxes()[0].caption, "Confirm");
     EXPECT_EQ(form.fillCount(), 2);
+}
+
+TEST(InventoryPages, ARowWithoutItsRecordIsNoSelection)
+{
+    // Texts alone are never acted on: an action needs the record the row came from.
+    Collectors collectors;
+    collectors.of<AutoRunPage>() = RowsCollector([] { return ListRows{{"Entry", "e.exe", kAutoRunKey, "2"}}; });
+    TfMsWinInfo form(collectors);
+    form.FillAllPages();
+    select(form.list<AutoRunPage>(), 0);
+    BoxRecorder boxes({IDYES});
+    form.page<AutoRunPage>().AutoRunUninstallProgramClick();
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Please Select an Item !"}));
+    EXPECT_EQ(form.fillCount(), 1);
 }
 
 TEST(InventoryPages, EveryRowActionAsksForASelectionFirst)

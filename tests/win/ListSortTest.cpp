@@ -66,14 +66,14 @@ TEST(ListSortWindow, AColumnOrderShowsOnTheListOnlyAndHoldsForNewRows)
     EXPECT_EQ(captions(list.shownRows()), (Texts{"beta", "gamma", "alpha"}));
     for (const ReportSection& section : form.reportSections()) {
         if (section.caption == "Installed Programs") {
-            EXPECT_EQ(captions(section.rows), (Texts{"alpha", "beta", "gamma"}));
+            EXPECT_EQ(captions(TextsOf(section.rows)), (Texts{"alpha", "beta", "gamma"}));
         }
     }
 
     // The selected row is the one shown at the selected place.
     ListView_SetItemState(list.handle(), 0, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_NE(list.selectedRow(), nullptr);
-    EXPECT_EQ(list.selectedRow()->caption, "beta");
+    EXPECT_EQ(list.selectedRow()->texts.caption, "beta");
 
     // A refill keeps the order: rows land where it puts them, the selection goes with them.
     list.clear();
@@ -85,7 +85,7 @@ TEST(ListSortWindow, AColumnOrderShowsOnTheListOnlyAndHoldsForNewRows)
     list.headerClicked(0);
     EXPECT_EQ(shownColumn(list.handle(), 0), (Texts{"alpha", "bravo", "charlie", "delta", "echo"}));
     ASSERT_NE(list.selectedRow(), nullptr);
-    EXPECT_EQ(list.selectedRow()->caption, "echo") << "the selected row stays selected in its new place";
+    EXPECT_EQ(list.selectedRow()->texts.caption, "echo") << "the selected row stays selected in its new place";
     EXPECT_EQ(headerFormat(list.handle(), 1), 0) << "only the sorted column shows an arrow";
 }
 
@@ -131,8 +131,9 @@ TEST(ListSortWindow, ListsWhoseOrderIsTheirMeaningDoNotSort)
     for (size_t i = 0; i < form.pageCount(); ++i) {
         const PageEntry& entry = form.page(i).entry();
         if (entry.listId == 0) continue;
-        const bool sortable = std::string(entry.caption) != "General" && std::string(entry.caption) != "TCP Port";
-        EXPECT_EQ(form.page(i).list().headerSortAllowed(), sortable) << entry.caption;
+        const bool sortable =
+            std::string(entry.tabCaption()) != "General" && std::string(entry.tabCaption()) != "TCP Port";
+        EXPECT_EQ(form.page(i).list().headerSortAllowed(), sortable) << entry.tabCaption();
     }
 }
 

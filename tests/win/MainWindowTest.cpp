@@ -17,7 +17,7 @@
 #include "app/pages/StartUpPage.h"
 #include "app/Splash1.h"
 #include "tests/support/Boxes.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST(MainWindow, EveryRowKeepsThreeTextsWhateverTheColumns)
     EXPECT_EQ(form.list<AutoRunPage>().selectedRow(), nullptr);
     ListView_SetItemState(form.list<AutoRunPage>().handle(), 0, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_NE(form.list<AutoRunPage>().selectedRow(), nullptr);
-    EXPECT_EQ(form.list<AutoRunPage>().selectedRow()->sub3, "2");
+    EXPECT_EQ(form.list<AutoRunPage>().selectedRow()->texts.sub3, "2");
 }
 
 TEST(FillSequence, OrderSplashAndNoDuplicates)

@@ -32,7 +32,7 @@ protected:
 TEST_F(Printers, EveryCupsPrinterInTheSystemsOrder)
 {
     BoxRecorder boxes;
-    const ListRows rows = CollectPrinters();
+    const ListRows rows = CollectRows(CollectPrinters);
     std::vector<std::string> names = captions(rows);
     EXPECT_EQ(names, PrinterNames()) << "rows come in the system's order";
     std::sort(names.begin(), names.end());
@@ -58,7 +58,7 @@ TEST_F(Printers, WithoutADefaultPrinterAllAreListedNoneMarked)
     device.clear();
     ASSERT_EQ(DefaultPrinterName(), "");
     BoxRecorder boxes;
-    const ListRows rows = CollectPrinters();
+    const ListRows rows = CollectRows(CollectPrinters);
     std::vector<std::string> names = captions(rows);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, cups_);
@@ -70,14 +70,14 @@ TEST_F(Printers, APrinterAddedAndMadeDefaultShowsAtTheNextCall)
 {
     PrinterNames();
     ASSERT_EQ(RunHelper("--add-printer WinInfo_Added --set-default-printer WinInfo_Added"), 0);
-    ListRows rows = CollectPrinters();
+    ListRows rows = CollectRows(CollectPrinters);
     EXPECT_NE(std::find(rows.begin(), rows.end(), ListRow{"WinInfo_Added", "Default", "", ""}), rows.end());
     EXPECT_EQ(marked(rows), std::vector<std::string>{"WinInfo_Added"});
     EXPECT_EQ(rows.size(), cups_.size() + 1);
 
     if (cups_.empty()) return;
     ASSERT_EQ(RunHelper("--set-default-printer " + cups_.back()), 0);
-    rows = CollectPrinters();
+    rows = CollectRows(CollectPrinters);
     EXPECT_EQ(marked(rows), std::vector<std::string>{cups_.back()}) << "the default is read afresh";
 }
 

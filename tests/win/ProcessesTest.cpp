@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ProcessesTest, OneRowPerProcessWithPathOwnerAndDescription)
 {
-    const ListRows rows = CollectProcesses();
+    const ListRows rows = CollectRows(CollectProcesses);
     const struct {
         const char* caption;
         size_t count;

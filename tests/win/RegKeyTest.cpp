@@ -82,10 +82,10 @@ TEST_F(RegKeyTest, NamesAndDeletion)
 
     EXPECT_EQ(key.deleteValue("Text"), ERROR_SUCCESS);
     EXPECT_NE(key.deleteValue("Text"), ERROR_SUCCESS) << "deleting a missing value fails";
-    EXPECT_EQ(DeleteRegistryTree(key.get(), "Child A"), ERROR_SUCCESS) << "a key with a subkey goes whole";
+    EXPECT_EQ(DeleteRegistryTree(key.get(), L"Child A"), ERROR_SUCCESS) << "a key with a subkey goes whole";
     EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Child A"));
     EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, std::string(kTestKey) + "\\Child B"));
-    EXPECT_NE(DeleteRegistryTree(key.get(), "No Such Child"), ERROR_SUCCESS);
+    EXPECT_NE(DeleteRegistryTree(key.get(), L"No Such Child"), ERROR_SUCCESS);
 
     const RegKey missing = RegKey::open(HKEY_CURRENT_USER, "Software\\WinInfoTests\\Nowhere", KEY_READ);
     EXPECT_FALSE(missing.isOpen());

@@ -14,12 +14,14 @@
 #include "app/pages/PrintersPage.h"
 #include "app/pages/ProcessesPage.h"
 #include "app/pages/StartUpPage.h"
-#include "app/ReportFile.h"
+#include "app/model/ReportJsonFile.h"
+#include "app/model/ReportSections.h"
+#include "sysinfo/GeneralInfo.h"
 #include "platform/FindFile.h"
 #include "platform/ReplacingFile.h"
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 using namespace fixtures;
 
@@ -63,7 +65,7 @@ TEST(ReplacingFile, AWriteAbandonedHalfWayLeavesTheOldFileAndNoLeftovers)
         ReplacingFile file(target);
         ASSERT_TRUE(file.opened());
         ASSERT_TRUE(file.write(std::string(100000, 'x')));
-        EXPECT_TRUE(FileExists(file.temporaryName()));
+        EXPECT_TRUE(FileIsThere(file.temporaryName()));
         // No commit: as when the disk fills up or the writer fails.
     }
     EXPECT_EQ(ReadTextFile(target), "the previous report");
@@ -91,7 +93,7 @@ TEST(ReplacingFile, TargetsThatCannotBeWrittenAreRefusedUntouched)
         EXPECT_FALSE(file.commit());
     }
     EXPECT_EQ(ReadTextFile(readOnly), "protected");
-    EXPECT_FALSE(FileExists(folder / "missing"));
+    EXPECT_FALSE(FileIsThere(folder / "missing"));
     EXPECT_EQ(filesIn(folder.path()).size(), 3u);
 }
 
@@ -121,12 +123,30 @@ TEST(WriteReport, TheScriptReportHasTheWindowsSectionsAndRows)
     form.FillAllPages();
     form.FillPage(form.page<ProcessesPage>());
     const std::vector<ReportSection> shown = form.reportSections();
-    const std::vector<ReportSection> collected = CollectReportSections(fixtureCollectors());
+    CollectedReport report;
+    CollectReportSections(fixtureCollectors(), report);
+    const std::vector<ReportSection>& collected = report.sections;
     EXPECT_EQ(sectionsText(collected), sectionsText(shown));
     ASSERT_EQ(collected.size(), 7u);
     EXPECT_EQ(collected[3].caption, "Installed Programs");
-    EXPECT_EQ(collected[3].rows[0].caption, "alpha") << "sorted as the window sorts";
-    EXPECT_EQ(collected[4].rows[0].caption, "b.exe") << "processes keep their order";
+    EXPECT_EQ(collected[3].rows[0].texts.caption, "alpha") << "sorted as the window sorts";
+    EXPECT_EQ(collected[4].rows[0].texts.caption, "b.exe") << "processes keep their order";
+    EXPECT_TRUE(report.errors.empty());
+}
+
+TEST(ReportJson, TheComputerNameIsTheGeneralPagesOwnFact)
+{
+    const std::vector<ReportSection> sections = {
+        {"StartUp", {}, {ListRow{"Computer Name", "not this", "", ""}}},
+        {"General",
+         {},
+         {GeneralFactRow(GeneralFact{GeneralRow::Cpu, "CPU", "x"}),
+          GeneralFactRow(GeneralFact{GeneralRow::ComputerName, "Computer Name", "FLEET-01"})}},
+    };
+    EXPECT_EQ(ReportComputerName(sections), "FLEET-01");
+    EXPECT_EQ(ReportComputerName({{"General", {}, {ListRow{"Computer Name", "a text alone", "", ""}}}}), "")
+        << "a row that only looks like it";
+    EXPECT_EQ(ReportComputerName({}), "");
 }
 
 TEST(WriteReport, WritesTheListsAsTheyStandAndOffersToViewTheFile)

@@ -3,7 +3,7 @@
 
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 using namespace fixtures;
 
@@ -19,7 +19,7 @@ TEST(RunAndWait, ReturnsTheExitCodeAfterTheProcessEnded)
     const int code =
         I_WinExecAndWait32(quoted(HelperExe()) + " --sleep 700 --log " + quoted(log) + " --exit 7", SW_SHOWNORMAL);
     EXPECT_EQ(code, 7);
-    EXPECT_TRUE(FileExists(log)) << "returned before the process had ended";
+    EXPECT_TRUE(FileIsThere(log)) << "returned before the process had ended";
     EXPECT_EQ(I_WinExecAndWait32(quoted(HelperExe()), SW_SHOWNORMAL), 0);
     EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -60,8 +60,8 @@ TEST(RunAndWait, UnquotedPathWithBlanksStartsThatProgram)
 
     BoxRecorder boxes;
     EXPECT_EQ(I_WinExecAndWait32(program + " /S --exit 5", SW_SHOWNORMAL), 5);
-    EXPECT_TRUE(FileExists(program + ".ran"));
-    EXPECT_FALSE(FileExists(decoy + ".ran")) << "a shorter prefix of the path was started";
+    EXPECT_TRUE(FileIsThere(program + ".ran"));
+    EXPECT_FALSE(FileIsThere(decoy + ".ran")) << "a shorter prefix of the path was started";
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
@@ -75,7 +75,7 @@ TEST(ExecuteFile, ConfirmationAndShellResult)
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, "OPEN File " + HelperExe() + " ?");
         Sleep(500);
-        EXPECT_FALSE(FileExists(log)) << "declined, yet started";
+        EXPECT_FALSE(FileIsThere(log)) << "declined, yet started";
     }
     BoxRecorder boxes({IDYES});
     EXPECT_TRUE(I_ExecuteFile(HelperExe(), "--log " + quoted(log), folder.path(), SW_SHOWNORMAL, true));

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(StartupFolderTest, EveryFileIsListedWithItsShortcutTextsOnly)
 {
-    const ListRows rows = ourRows(CollectStartupFolder());
+    const ListRows rows = ourRows(CollectRows(CollectStartupFolder));
     std::vector<std::string> captions;
     for (const ListRow& row : rows) captions.push_back(row.caption);
     // Folders and names beginning with a dot are left out; hidden files are not.
@@ -139,15 +139,21 @@ TEST_F(StartupFolderTest, ReaderGivesAllFiveTexts)
 TEST_F(StartupFolderTest, EmptyOrMissingFoldersGiveNoRows)
 {
     TempFolder empty("startup-empty");
-    EXPECT_TRUE(CollectShortcutFolder(empty.path()).empty());
-    EXPECT_TRUE(CollectShortcutFolder(empty / "missing").empty());
-    EXPECT_TRUE(CollectShortcutFolder("").empty());
+    EXPECT_TRUE(ReadShortcutFolder(empty.path()).empty());
+    EXPECT_TRUE(ReadShortcutFolder(empty / "missing").empty());
+    EXPECT_TRUE(ReadShortcutFolder("").empty());
 }
 
 TEST_F(StartupFolderTest, ActionsFindTheFileInTheStartupFolder)
 {
-    EXPECT_EQ(StartupFilePath("WinInfoTest Full.lnk"), path("WinInfoTest Full.lnk"));
-    EXPECT_EQ(StartupFilePath(longName_), path(longName_));
+    InventoryRows rows = CollectInventoryRows(CollectStartupFolder);
+    for (const std::string& name : {std::string("WinInfoTest Full.lnk"), longName_}) {
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const InventoryRow& row) { return row.texts.caption == name; });
+        ASSERT_NE(found, rows.end()) << name;
+        ASSERT_NE(found->recordAs<StartupEntry>(), nullptr);
+        EXPECT_EQ(found->recordAs<StartupEntry>()->path, path(name));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "about/AboutBox.h"
+#include "app/res/resource.h"
 #include "app/pages/ToolsPage.h"
 #include "dialogs/FoldrDlg.h"
 #include "inventory/FileVersion.h"
@@ -257,7 +258,7 @@ TEST(ToolsScans, LongFileLimitIs255AndNoStillEndsInTheWarning)
 {
     TempFolder ok("scan-255");
     const std::string exact = MakeFileWithPathLength(ok.path(), 255);
-    ASSERT_TRUE(FileExists(exact));
+    ASSERT_TRUE(FileIsThere(exact));
     {
         BoxRecorder boxes;
         EXPECT_FALSE(ScanFolderForLongFiles(ok.path()));
@@ -355,7 +356,7 @@ TEST(ExcelInfo, VersionFromTheServerAndQuitAlwaysComes)
 
 TEST(AboutBox, MenuItemsInOrderWithSeparators)
 {
-    TfAboutBox box;
+    TfAboutBox box(IDI_MAINICON);
     HMENU menu = box.popupMenu();
     const char* expected[] = {"DLL Information...",
                               "",
@@ -381,7 +382,7 @@ TEST(AboutBox, MenuItemsInOrderWithSeparators)
 
 TEST(AboutBox, TextsAfterCreationAndTheExtraMessage)
 {
-    TfAboutBox box;
+    TfAboutBox box(IDI_MAINICON);
     auto text = [&](int id) {
         char buffer[2048] = {};
         GetWindowTextA(GetDlgItem(box.handle(), id), buffer, sizeof buffer);

@@ -6,7 +6,7 @@
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
 #include "sysinfo/SystemProbes.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 using namespace fixtures;
 
@@ -80,7 +80,7 @@ TEST(FileTests, DeleteAsksTwiceAndReportsFailure)
         WriteTextFile(file, "x");
         BoxRecorder boxes(c.answers);
         EXPECT_FALSE(I_DeleteFile(file, true, true));
-        EXPECT_TRUE(FileExists(file));
+        EXPECT_TRUE(FileIsThere(file));
         ASSERT_EQ(boxes.boxes().size(), c.questions);
         EXPECT_EQ(boxes.boxes()[0].text, "DELETE File " + name + " ?");
         EXPECT_EQ(boxes.boxes()[0].caption, "Confirm");
@@ -98,7 +98,7 @@ TEST(FileTests, DeleteAsksTwiceAndReportsFailure)
     }
     BoxRecorder boxes({IDYES, IDYES});
     EXPECT_TRUE(I_DeleteFile(file, true, true));
-    EXPECT_FALSE(FileExists(file));
+    EXPECT_FALSE(FileIsThere(file));
     WriteTextFile(file, "x");
     EXPECT_TRUE(I_DeleteFile(file, false, false)) << "no question without Confirm";
     EXPECT_EQ(boxes.boxes().size(), 2u);
@@ -235,7 +235,7 @@ TEST(FolderScans, LongPathsWithDotDotAndSlashesReachTheFile)
                       "Filename too long " + std::to_string(length) + "\r\nFile: " + file + "\r\nContinue ?");
         }
         EXPECT_TRUE(I_DeleteFile(file, false, false));
-        EXPECT_FALSE(FileExists(real + "\\" + name)) << "the delete reached the file";
+        EXPECT_FALSE(FileIsThere(real + "\\" + name)) << "the delete reached the file";
         EXPECT_FALSE(I_FileExists(file, false));
     }
 }

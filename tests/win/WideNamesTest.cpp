@@ -55,21 +55,26 @@ TEST_F(WideNames, KeysValuesAndShortcutsAreReadByTheirOwnNames)
     SetText(key, L"DisplayName", L"Checked \u2713");
     SetText(key, L"UninstallString", L"C:\\uninstall.exe");
     RegCloseKey(key);
-    EXPECT_TRUE(Contains(CollectInstalledPrograms(), ListRow{"Checked ?", " ", "C:\\uninstall.exe", "WinInfoTest.??"}));
+    EXPECT_TRUE(Contains(CollectRows(CollectInstalledPrograms),
+                         ListRow{"Checked ?", " ", "C:\\uninstall.exe", "WinInfoTest.??"}));
 
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRun, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     SetText(key, L"WinInfoTest \u2713", L"C:\\checked.exe /run");
     RegCloseKey(key);
-    EXPECT_TRUE(Contains(CollectAutoRun(), ListRow{"WinInfoTest ?", "C:\\checked.exe /run",
-                                                   "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "2"}));
+    EXPECT_TRUE(
+        Contains(CollectRows(CollectAutoRun), ListRow{"WinInfoTest ?", "C:\\checked.exe /run",
+                                                      "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "2"}));
 
     TempFolder folder("wide-names");
     const std::string target = folder / "target.exe";
     MakeShortcut(folder / "plain.lnk", target, "/x", "described");
     const std::wstring wideFolder(folder.path().begin(), folder.path().end()); // an ASCII path
     ASSERT_TRUE(MoveFileW((wideFolder + L"\\plain.lnk").c_str(), (wideFolder + L"\\\u6F22\u5B57.lnk").c_str()));
-    EXPECT_EQ(CollectShortcutFolder(folder.path()), (ListRows{{"??.lnk", target, "/x", "described"}}));
+    InventoryRows shortcuts = CollectInventoryRows([&](const RowSink& add) {
+        for (const StartupEntry& entry : ReadShortcutFolder(folder.path())) add(StartupRow(entry));
+    });
+    EXPECT_EQ(TextsOf(shortcuts), (ListRows{{"??.lnk", target, "/x", "described"}}));
 }
 
 bool UninstallKeyExists(const std::wstring& name)
@@ -91,22 +96,35 @@ void MakeUninstallKey(const std::wstring& path)
     RegCloseKey(key);
 }
 
-TEST_F(WideNames, ForceDeleteFindsTheKeyByTheNameTheListShows)
+// The record the collector made for the uninstall key of that name.
+InstalledProgram programKeyed(const std::wstring& keyName)
 {
-    // A key so named, with a subkey so named below a plainly named key.
-    MakeUninstallKey(L"WinInfoTest.\u2713\u6F22\\Inner \u6F22");
-    MakeUninstallKey(L"WinInfoTest.Plain\\Inner \u2713");
-    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.??"), KeyDeletion::Deleted);
-    EXPECT_FALSE(UninstallKeyExists(L"WinInfoTest.\u2713\u6F22"));
-    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.Plain"), KeyDeletion::Deleted);
-    EXPECT_FALSE(UninstallKeyExists(L"WinInfoTest.Plain"));
+    for (const InstalledProgram& program : ReadInstalledPrograms())
+        if (program.keyName == keyName) return program;
+    ADD_FAILURE() << "no record of the key";
+    return {};
+}
 
-    // Two keys the list shows alike: which one the user meant cannot be told.
-    MakeUninstallKey(L"WinInfoTest.\u2713\u6F22");
-    MakeUninstallKey(L"WinInfoTest.\u2714\u6F23");
-    EXPECT_EQ(ForceDeleteUninstallKey("WinInfoTest.??"), KeyDeletion::Failed);
-    EXPECT_TRUE(UninstallKeyExists(L"WinInfoTest.\u2713\u6F22"));
-    EXPECT_TRUE(UninstallKeyExists(L"WinInfoTest.\u2714\u6F23"));
+TEST_F(WideNames, ForceDeleteTakesTheRecordsOwnKeyWhateverTheListShows)
+{
+    // A key so named, with a subkey so named below a plainly named key, and a
+    // namesake that the ANSI code page writes alike.
+    for (const wchar_t* path :
+         {L"WinInfoTest.\u2713\u6F22\\Inner \u6F22", L"WinInfoTest.Plain\\Inner \u2713", L"WinInfoTest.\u2714\u6F23"}) {
+        MakeUninstallKey(path);
+        HKEY key = nullptr;
+        const std::wstring top =
+            std::wstring(kUninstall) + L"\\" + std::wstring(path).substr(0, std::wstring(path).find(L'\\'));
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, top.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        SetText(key, L"DisplayName", L"Named");
+        SetText(key, L"UninstallString", L"u.exe");
+        RegCloseKey(key);
+    }
+    EXPECT_EQ(ForceDeleteUninstallKey(programKeyed(L"WinInfoTest.\u2713\u6F22")), KeyDeletion::Deleted);
+    EXPECT_FALSE(UninstallKeyExists(L"WinInfoTest.\u2713\u6F22"));
+    EXPECT_TRUE(UninstallKeyExists(L"WinInfoTest.\u2714\u6F23")) << "its namesake in the list stays";
+    EXPECT_EQ(ForceDeleteUninstallKey(programKeyed(L"WinInfoTest.Plain")), KeyDeletion::Deleted);
+    EXPECT_FALSE(UninstallKeyExists(L"WinInfoTest.Plain"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "sysinfo/WinVersion.h"
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 using namespace fixtures;
 
@@ -34,7 +34,7 @@ TEST_F(WinSerial, EverySelectorReadsItsValue)
     set("\"ProductID\"=\"00330-80000-00000-AA123\"\r\n\"ProductKey\"=hex(2):41,00\r\n"
         "\"ProductName\"=\"Windows 10 Pro\"\r\n\"CurrentVersion\"=\"6.3\"\r\n\"CurrentBuildNumber\"=\"19045\"\r\n"
         "\"RegisteredOwner\"=\"Lumora Support\"\r\n\"RegisteredOrganization\"=\"\"\r\n");
-    BoxRecorder boxes;
+    Notices notices;
     const struct {
         int selector;
         const char* expected;
@@ -51,23 +51,23 @@ TEST_F(WinSerial, EverySelectorReadsItsValue)
         {8, ""},
         {-1, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(I_GetWinSerial(c.selector), c.expected) << c.selector;
-    EXPECT_TRUE(boxes.boxes().empty());
+    for (const auto& c : cases) EXPECT_EQ(I_GetWinSerial(c.selector, notices), c.expected) << c.selector;
+    EXPECT_TRUE(notices.empty());
 
     set("\"CSDVersion\"=\"Service Pack 1\"\r\n\"CurrentBuildNumber\"=\"7601\"\r\n");
-    EXPECT_EQ(I_GetWinSerial(5), "7601 Service Pack 1");
+    EXPECT_EQ(I_GetWinSerial(5, notices), "7601 Service Pack 1");
     EXPECT_TRUE(I_IsWinNT());
 }
 
 TEST_F(WinSerial, MissingValuesReadAsEmpty)
 {
-    BoxRecorder boxes;
+    Notices notices;
     for (int selector = 1; selector <= 7; ++selector)
-        EXPECT_EQ(I_GetWinSerial(selector), selector == 5 ? " " : "") << selector;
-    EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(I_GetWinSerial(selector, notices), selector == 5 ? " " : "") << selector;
+    EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(WinSerial, AValueOfAnotherTypeShowsTheErrorOnce)
+TEST_F(WinSerial, AValueOfAnotherTypeGivesTheErrorOnce)
 {
     set("\"ProductID\"=dword:00000007\r\n\"ProductName\"=hex:01,02\r\n\"CurrentBuildNumber\"=\"19045\"\r\n"
         "\"CSDVersion\"=dword:00000001\r\n\"CurrentVersion\"=\"6.3\"\r\n");
@@ -76,14 +76,11 @@ TEST_F(WinSerial, AValueOfAnotherTypeShowsTheErrorOnce)
         size_t boxes;
     } cases[] = {{1, 1}, {3, 1}, {5, 1}, {4, 0}};
     for (const auto& c : cases) {
+        Notices notices;
         BoxRecorder boxes;
-        EXPECT_EQ(I_GetWinSerial(c.selector), c.selector == 4 ? "6.3" : "") << c.selector;
-        ASSERT_EQ(boxes.boxes().size(), c.boxes) << c.selector;
-        if (c.boxes) {
-            EXPECT_EQ(boxes.boxes()[0].text, "ERROR I_GetWinSerial() !");
-            EXPECT_EQ(boxes.boxes()[0].caption, "Error");
-            EXPECT_EQ(boxes.boxes()[0].style & MB_TYPEMASK, static_cast<UINT>(MB_OK));
-        }
+        EXPECT_EQ(I_GetWinSerial(c.selector, notices), c.selector == 4 ? "6.3" : "") << c.selector;
+        EXPECT_EQ(notices, Notices(c.boxes, "ERROR I_GetWinSerial() !")) << c.selector;
+        EXPECT_TRUE(boxes.boxes().empty()) << "the probe shows no box itself";
     }
 }
 

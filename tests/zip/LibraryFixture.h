@@ -12,7 +12,7 @@
 #include "WinTestUtil.h"
 #include "dialogs/InputBox.h"
 #include "notepad/Zip.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace ziptest {
 

@@ -14,7 +14,7 @@
 #include "notepad/QMakeTZip32.h"
 #include "notepad/Zip.h"
 #include "notepad/ZipDlls.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "WinTestUtil.h"
 #include "platform/UniqueHandle.h"
 #include "notepad/QMakeTZip32.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 #include "ziplibs/format/ZipAes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/Utils.h"
+#include "tools/ui/Utils.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -13,7 +13,7 @@
 #include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
 #include "tools/CommandLine.h"
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 
@@ -85,18 +85,10 @@ bool I_Confirm(std::string_view message)
 
 bool I_FileExists(const std::string& fileName, bool showMessage)
 {
-    const DWORD attributes = GetFileAttributesW(WideFilePath(fileName).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
-    // Some files (in use by the system, for one) deny the attribute query but still list.
-    if (!fileName.empty()) {
-        FindFile find(fileName);
-        if (find.next() && !find.isDirectory() && !find.isVolumeLabel()) return true;
-    }
+    if (FileExists(fileName)) return true;
     if (showMessage) MessageDlg(FileMissingText(fileName), MsgType::Error, MsgButtons::Ok);
     return false;
 }
-
-std::string FileMissingText(const std::string& fileName) { return "File does NOT Exists !\r\n" + UpperText(fileName); }
 
 bool I_FileInUse(const std::string& fileName)
 {

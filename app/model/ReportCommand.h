@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "app/MsWinInfo.h"
+#include "app/model/Inventories.h"
 #include "tools/CommandLine.h"
 
 extern const char* const kUsageText;
 
 // Writes the report of this machine to FileName in the given form with the
 // given collectors; 0 when written, else 1 after printing the reason.
-int RunReportCommand(const std::string& fileName, const Collectors& collectors,
+int RunReportCommand(const std::string& fileName, const InventoryCollectors& collectors,
                      ReportFormat format = ReportFormat::Text);
 
 // Runs what Options ask for other than the window; the exit code.

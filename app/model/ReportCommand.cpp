@@ -1,15 +1,14 @@
-#include "app/ReportCommand.h"
+#include "app/model/ReportCommand.h"
 
 #include <windows.h>
 
 #include <exception>
-#include <mutex>
 
-#include "app/ReportFile.h"
-#include "app/ReportJsonFile.h"
+#include "app/model/Release.h"
+#include "app/model/ReportJsonFile.h"
+#include "app/model/ReportSections.h"
 #include "platform/FullPath.h"
 #include "platform/ParentConsole.h"
-#include "tools/MessageDlg.h"
 
 const char* const kUsageText = "Usage: WinInfo.exe [/report FILE [/format:text|json] | /?]\r\n"
                                "  (no argument)  open the window\r\n"
@@ -30,28 +29,18 @@ std::string oneLine(const std::string& text)
 
 } // namespace
 
-int RunReportCommand(const std::string& fileName, const Collectors& collectors, ReportFormat format)
+int RunReportCommand(const std::string& fileName, const InventoryCollectors& collectors, ReportFormat format)
 {
-    // Nobody is there to answer: boxes get their safe answer, system error boxes none at all.
+    // Nobody is there to answer the system's own error boxes (a drive not ready).
     const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
-    std::string firstError;
-    std::mutex firstErrorMutex; // the collectors run on several threads
-    ScopedMessageResponder unattended([&](const MessageRequest& box) {
-        const std::lock_guard lock(firstErrorMutex);
-        if ((box.style & MB_ICONMASK) == MB_ICONERROR && firstError.empty()) firstError = box.text;
-        switch (box.style & MB_TYPEMASK) {
-        case MB_OK: return IDOK;
-        case MB_YESNO: return IDNO;
-        default: return IDCANCEL;
-        }
-    });
     const std::string path = FullPathName(fileName);
     std::string reason;
+    CollectedReport report;
     try {
-        const std::vector<ReportSection> sections = CollectReportSections(collectors);
+        CollectReportSections(collectors, report);
         SaveReportFile(path, format == ReportFormat::Json
-                                 ? ReportJsonText(sections)
-                                 : BuildReportText(MainWindowCaption(), path, LocalDateTime(), sections));
+                                 ? ReportJsonText(report.sections)
+                                 : BuildReportText(MainWindowCaption(), path, LocalDateTime(), report.sections));
     } catch (const std::exception& error) {
         reason = error.what();
     } catch (...) {
@@ -59,8 +48,9 @@ int RunReportCommand(const std::string& fileName, const Collectors& collectors, 
     }
     SetErrorMode(previousMode);
     if (reason.empty()) return 0;
-    // An error box shown on the way usually says why the run failed.
-    if (!firstError.empty() && reason.rfind("Cannot create file", 0) != 0) reason += " (" + oneLine(firstError) + ")";
+    // An error met on the way usually says why the run failed.
+    if (!report.errors.empty() && reason.rfind("Cannot create file", 0) != 0)
+        reason += " (" + oneLine(report.errors.front()) + ")";
     WriteConsoleLine(ConsoleStream::Error, "WinInfo: " + oneLine(reason));
     return 1;
 }
@@ -70,7 +60,7 @@ int RunCommandLine(const ProgramOptions& options)
     switch (options.mode) {
     case ProgramOptions::Mode::Usage: WriteConsoleLine(ConsoleStream::Output, kUsageText); return 0;
     case ProgramOptions::Mode::Report:
-        return RunReportCommand(options.reportPath, Collectors::Default(), options.format);
+        return RunReportCommand(options.reportPath, InventoryCollectors::Default(), options.format);
     case ProgramOptions::Mode::Invalid:
         WriteConsoleLine(ConsoleStream::Error,
                          "WinInfo: " + oneLine(options.error) + " (WinInfo.exe /? shows the usage)");

@@ -1,7 +1,7 @@
-#include "app/ReportJson.h"
+#include "app/model/ReportJson.h"
 
 #include <cstdio>
-#include <stdexcept>
+#include <variant>
 
 namespace {
 
@@ -131,16 +131,6 @@ std::string Iso8601Utc(const CivilDateTime& utc)
     return text;
 }
 
-std::string ReportComputerName(const std::vector<ReportSection>& sections)
-{
-    for (const ReportSection& section : sections) {
-        if (section.caption != "General") continue;
-        for (const ListRow& row : section.rows)
-            if (row.caption == "Computer Name") return row.sub1;
-    }
-    return {};
-}
-
 namespace {
 
 void appendMember(std::string& out, std::string_view name, std::string_view utf8Value)
@@ -152,10 +142,19 @@ void appendMember(std::string& out, std::string_view name, std::string_view utf8
 
 } // namespace
 
-std::string BuildReportJson(const ReportJsonHead& head, const std::vector<ReportSection>& sections,
-                            const std::vector<std::vector<std::string>>& columns, const TextToUtf8& toUtf8)
+void appendValue(std::string& out, const RowField::Value& value, const TextToUtf8& toUtf8)
 {
-    if (columns.size() != sections.size()) throw std::invalid_argument("one list of columns per section");
+    if (const auto* text = std::get_if<std::string>(&value))
+        AppendJsonString(out, toUtf8(*text));
+    else if (const auto* number = std::get_if<int64_t>(&value))
+        out += std::to_string(*number);
+    else
+        out += "null";
+}
+
+std::string BuildReportJson(const ReportJsonHead& head, const std::vector<ReportSection>& sections,
+                            const TextToUtf8& toUtf8)
+{
     std::string out = "{\n  ";
     appendMember(out, "program", toUtf8(head.program));
     out += ",\n  ";
@@ -166,28 +165,40 @@ std::string BuildReportJson(const ReportJsonHead& head, const std::vector<Report
     appendMember(out, "written", Iso8601Utc(head.written));
     out += ",\n  \"pages\": [";
     for (size_t s = 0; s < sections.size(); ++s) {
+        const ReportSection& section = sections[s];
         std::vector<std::string> captions;
-        for (const std::string& column : columns[s]) captions.push_back(toUtf8(column));
+        for (const std::string& column : section.columns) captions.push_back(toUtf8(column));
         out += s == 0 ? "\n    {" : ",\n    {";
-        appendMember(out, "caption", toUtf8(sections[s].caption));
+        appendMember(out, "caption", toUtf8(section.caption));
         out += ", \"columns\": [";
         for (size_t c = 0; c < captions.size(); ++c) {
             if (c > 0) out += ", ";
             AppendJsonString(out, captions[c]);
         }
         out += "], \"rows\": [";
-        const ListRows& rows = sections[s].rows;
-        for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t r = 0; r < section.rows.size(); ++r) {
+            const InventoryRow& row = section.rows[r];
             out += r == 0 ? "\n      {" : ",\n      {";
-            const std::string* texts[] = {&rows[r].caption, &rows[r].sub1, &rows[r].sub2, &rows[r].sub3};
+            const std::string* texts[] = {&row.texts.caption, &row.texts.sub1, &row.texts.sub2, &row.texts.sub3};
+            bool first = true;
+            const auto separate = [&out, &first] {
+                if (!first) out += ", ";
+                first = false;
+            };
             for (size_t c = 0; c < captions.size(); ++c) {
-                if (c > 0) out += ", ";
+                separate();
                 // A list shows no more than a row holds.
                 appendMember(out, captions[c], c < std::size(texts) ? toUtf8(*texts[c]) : std::string());
             }
+            for (const RowField& field : row.fields) {
+                separate();
+                AppendJsonString(out, toUtf8(field.key));
+                out += ": ";
+                appendValue(out, field.value, toUtf8);
+            }
             out += '}';
         }
-        out += rows.empty() ? "]}" : "\n    ]}";
+        out += section.rows.empty() ? "]}" : "\n    ]}";
     }
     out += sections.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ReportText.h"
+#include "app/model/ReportText.h"
 #include "tools/Regional.h"
 
 // Text in the process's ANSI code page as UTF-8.
@@ -14,6 +14,9 @@ std::string AnsiToUtf8(std::string_view text);
 
 // The date and time now, in UTC.
 CivilDateTime UtcDateTime();
+
+// The computer name as the General section found it, empty when there is none.
+std::string ReportComputerName(const std::vector<ReportSection>& sections);
 
 // The whole JSON report of Sections (in report order), written now.
 std::string ReportJsonText(const std::vector<ReportSection>& sections);

@@ -1,4 +1,4 @@
-#include "tools/MessageDlg.h"
+#include "tools/ui/MessageDlg.h"
 
 #include "platform/Application.h"
 

@@ -1,4 +1,4 @@
-#include "app/ReportText.h"
+#include "app/model/ReportText.h"
 
 namespace {
 
@@ -12,9 +12,10 @@ void addLine(std::string& lines, std::string_view text)
 
 } // namespace
 
-void AddListViewLines(std::string& lines, const ListRows& rows)
+void AddListViewLines(std::string& lines, const InventoryRows& rows)
 {
-    for (const ListRow& row : rows) {
+    for (const InventoryRow& inventoryRow : rows) {
+        const ListRow& row = inventoryRow.texts;
         // Texts go out as they are: a comma inside a value is not escaped.
         lines += "- ";
         lines += row.caption;

@@ -1,6 +1,7 @@
 // The report for programs: one JSON object (UTF-8, no byte-order mark) with
 // the program, the machine, the time written and every list of the text
-// report, each row an object keyed by its list's column captions. Pure code.
+// report, each row an object keyed by its list's column captions, then by the
+// typed values the texts hide. Pure code.
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ReportText.h"
+#include "app/model/ReportText.h"
 #include "tools/Regional.h"
 
 // Turns one text of the program (in its 8-bit code page) into UTF-8.
@@ -32,10 +33,6 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 // "2026-12-12T22:58:01Z" for a time in UTC.
 std::string Iso8601Utc(const CivilDateTime& utc);
 
-// The computer name as the General section shows it (its "Computer Name" row),
-// empty when there is none.
-std::string ReportComputerName(const std::vector<ReportSection>& sections);
-
 struct ReportJsonHead {
     std::string program;   // the application title
     std::string release;   // the release date text
@@ -43,8 +40,8 @@ struct ReportJsonHead {
     CivilDateTime written; // UTC
 };
 
-// The whole JSON report. Columns[i] are the column captions of Sections[i]'s
-// list: a row keeps as many of its texts (caption, then the sub-items) as its
-// list has columns. Every text of the program passes through ToUtf8 first.
+// The whole JSON report. A row keeps as many of its texts (caption, then the
+// sub-items) as its section has columns, then its typed values. Every text of
+// the program passes through ToUtf8 first.
 std::string BuildReportJson(const ReportJsonHead& head, const std::vector<ReportSection>& sections,
-                            const std::vector<std::vector<std::string>>& columns, const TextToUtf8& toUtf8);
+                            const TextToUtf8& toUtf8);

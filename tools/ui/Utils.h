@@ -3,18 +3,12 @@
 // All run on the user-interface thread and block it until they return.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "tools/AppError.h"
 #include "tools/Regional.h"
 #include "tools/TextUtils.h"
-
-// An error the program reports to its caller, shown in the application's error box.
-class AppError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Fixes the formatting settings (whatever the user's locale) and checks them.
 bool I_WINResetRegional();
@@ -24,8 +18,6 @@ bool ApplyRegionalSettings(FormatSettings settings);
 bool I_Confirm(std::string_view message);
 
 bool I_FileExists(const std::string& fileName, bool showMessage);
-// The text of I_FileExists's box: "File does NOT Exists !", then the name in upper case.
-std::string FileMissingText(const std::string& fileName);
 bool I_FileInUse(const std::string& fileName);
 bool I_DirHasLongFileNames(const std::string& mask, int maxLength, bool recurse, bool showMessage);
 bool I_DirHasFileInUse(const std::string& mask, bool recurse, bool showMessage);
