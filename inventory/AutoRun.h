@@ -17,12 +17,12 @@ struct AutoRunEntry {
     std::string command{};   // its data as stored, by the registry contract
     HKEY root = HKEY_LOCAL_MACHINE;
     std::string rootNumber{}; // "1" machine, "2" current user, "3" users
-    std::string keyPath{};    // the key without its root
+    std::string keyPath{};    // the key without its root, as the registry editor shows it
     RegistryView view = RegistryView::Default;
 };
 
-// One record per listed value, source by source in the fixed order, values in
-// enumeration order. Values with blank data are left out, except under the
+// One record per listed value, source by source in the fixed order (the
+// machine's keys in each view it has, 64-bit first), values in enumeration order. Values with blank data are left out, except under the
 // default profile. Keys that cannot be opened with full access give none; a
 // value that is not text reads by the registry contract (numbers as decimal
 // text, anything else empty). A value whose name the ANSI code page cannot
@@ -37,6 +37,6 @@ void CollectAutoRun(const RowSink& add);
 
 enum class AutoRunRemoval { Removed, KeyNotOpened, Failed };
 
-// Deletes the entry's value from its own key. Only the six listed keys are
-// reached; any other location counts as not opened.
+// Deletes the entry's value from its own key, in its own view. Only the listed
+// keys are reached; any other location counts as not opened.
 [[nodiscard]] AutoRunRemoval RemoveAutoRunValue(const AutoRunEntry& entry);

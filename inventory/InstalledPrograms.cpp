@@ -4,15 +4,16 @@
 
 const char* const kUninstallKeyPath = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-std::vector<InstalledProgram> ReadInstalledPrograms()
+namespace {
+
+void readUninstallKey(HKEY root, RegistryView view, std::vector<InstalledProgram>& programs)
 {
-    std::vector<InstalledProgram> programs;
-    const RegKey uninstall = RegKey::open(HKEY_LOCAL_MACHINE, kUninstallKeyPath, KEY_ALL_ACCESS);
-    if (!uninstall.isOpen()) return programs;
+    const RegKey uninstall = RegKey::open(root, kUninstallKeyPath, KEY_ALL_ACCESS | ViewAccess(view));
+    if (!uninstall.isOpen()) return;
     // Each key opened by the name the registry holds: one the ANSI code page
     // cannot write would not open by its ANSI form.
     for (const std::wstring& keyName : uninstall.wideSubkeyNames()) {
-        const RegKey key = RegKey::open(uninstall.get(), keyName, KEY_ALL_ACCESS);
+        const RegKey key = RegKey::open(uninstall.get(), keyName, KEY_ALL_ACCESS | ViewAccess(view));
         if (!key.isOpen()) continue;
         std::optional<std::string> displayName = key.tryReadText("DisplayName");
         if (!displayName) continue;
@@ -23,11 +24,22 @@ std::vector<InstalledProgram> ReadInstalledPrograms()
             .publisher = key.readText("Publisher"),
             .displayVersion = key.readText("DisplayVersion"),
             .uninstallString = std::move(*uninstallString),
-            .root = HKEY_LOCAL_MACHINE,
-            .view = RegistryView::Default,
+            .root = root,
+            .view = view,
             .keyName = keyName,
         });
     }
+}
+
+} // namespace
+
+std::vector<InstalledProgram> ReadInstalledPrograms()
+{
+    std::vector<InstalledProgram> programs;
+    // 64-bit Windows keeps the 32-bit programs' keys in a view of their own;
+    // per-user installs register under the user's own key.
+    for (RegistryView view : MachineSoftwareViews()) readUninstallKey(HKEY_LOCAL_MACHINE, view, programs);
+    readUninstallKey(HKEY_CURRENT_USER, RegistryView::Default, programs);
     return programs;
 }
 

@@ -1,4 +1,4 @@
-// The programs the machine-wide uninstall key lists, and the two actions on them.
+// The programs the uninstall keys list (the machine's in both views, the user's), and the two actions on them.
 #pragma once
 
 #include <windows.h>
@@ -23,9 +23,10 @@ struct InstalledProgram {
 };
 
 // One record per uninstall subkey with both "DisplayName" and "UninstallString"
-// (only their presence counts), in the registry's enumeration order; each key
-// is read by its own (UTF-16) name. A key that cannot be opened (no
-// administrator rights) gives no records. Values read by the registry contract.
+// (only their presence counts): the machine's uninstall key in each view it has
+// (64-bit, then 32-bit), then the current user's; subkeys in the registry's
+// enumeration order, each read by its own (UTF-16) name. A key that cannot be
+// opened (no administrator rights) gives no records. Values read by the registry contract.
 [[nodiscard]] std::vector<InstalledProgram> ReadInstalledPrograms();
 
 // The page's row: DisplayName; Publisher + " " + DisplayVersion; UninstallString;

@@ -272,6 +272,29 @@ REGSAM ViewAccess(RegistryView view)
     return 0;
 }
 
+std::vector<RegistryView> MachineSoftwareViews()
+{
+#ifdef _WIN64
+    const bool twoViews = true;
+#else
+    BOOL wow64 = FALSE;
+    const bool twoViews = IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+#endif
+    if (!twoViews) return {RegistryView::Default};
+    return {RegistryView::Bits64, RegistryView::Bits32};
+}
+
+std::string ShownKeyPath(std::string_view path, RegistryView view)
+{
+    constexpr std::string_view software = "Software\\";
+    const bool underSoftware = path.size() >= software.size() &&
+                               CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.data(),
+                                              static_cast<int>(software.size()), software.data(),
+                                              static_cast<int>(software.size())) == CSTR_EQUAL;
+    if (view != RegistryView::Bits32 || !underSoftware) return std::string(path);
+    return std::string(path.substr(0, software.size())) + "Wow6432Node\\" + std::string(path.substr(software.size()));
+}
+
 LONG DeleteRegistryTree(HKEY parent, const std::wstring& name, RegistryView view)
 {
     {

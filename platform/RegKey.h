@@ -79,6 +79,12 @@ private:
 enum class RegistryView { Default, Bits64, Bits32 };
 // The access flag that opens a key in View.
 REGSAM ViewAccess(RegistryView view);
+// The views of HKLM\Software this Windows has: the 64-bit and the 32-bit one on
+// 64-bit Windows (whichever build asks), only the default one elsewhere.
+std::vector<RegistryView> MachineSoftwareViews();
+// Path as the registry editor shows it in View: a key under "Software\" of the
+// 32-bit view lies in "Software\Wow6432Node\" of the machine.
+std::string ShownKeyPath(std::string_view path, RegistryView view);
 
 // Deletes Parent\Name with everything below it, depth first: subkeys are taken
 // from the last index down to 0, each by the name the registry holds; one whose

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "tools/Utf8.h"
+
 namespace {
 
 const std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
@@ -70,11 +72,11 @@ FormatSettings MakeFixedFormatSettings(std::string systemLongTimeFormat)
     s.longTimeFormat = std::move(systemLongTimeFormat);
     for (size_t i = 0; i < 12; ++i) {
         s.longMonthNames[i] = kMonthNames[i];
-        s.shortMonthNames[i] = s.longMonthNames[i].substr(0, 3);
+        s.shortMonthNames[i] = FirstCharacters(s.longMonthNames[i], 3);
     }
     for (size_t i = 0; i < 7; ++i) {
         s.longDayNames[i] = kDayNames[i];
-        s.shortDayNames[i] = s.longDayNames[i].substr(0, 3);
+        s.shortDayNames[i] = FirstCharacters(s.longDayNames[i], 3);
     }
     return s;
 }
@@ -225,7 +227,7 @@ std::string FormatTimePicture(std::string_view picture, const CivilDateTime& tim
             case 'S': value = time.second; break;
             default: {
                 const std::string& mark = time.hour < 12 ? settings.timeAMString : settings.timePMString;
-                out += n == 1 ? mark.substr(0, 1) : mark;
+                out += n == 1 ? FirstCharacters(mark, 1) : mark;
                 continue;
             }
             }

@@ -5,70 +5,9 @@
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the well-formed UTF-8 sequence at Pos, 0 when there is none
-// (overlong forms, surrogates and values past U+10FFFF are not well-formed).
-size_t sequenceLength(std::string_view text, size_t pos)
-{
-    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size()) return 0;
-    if (byte(pos + 1) < low || byte(pos + 1) > high) return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (byte(pos + i) < 0x80 || byte(pos + i) > 0xBF) return 0;
-    return length;
-}
-
 } // namespace
-
-bool IsWellFormedUtf8(std::string_view text)
-{
-    for (size_t pos = 0; pos < text.size();) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const size_t length = sequenceLength(text, pos);
-        if (length == 0) return false;
-        pos += length;
-    }
-    return true;
-}
 
 std::string SingleByteToUtf8(std::string_view text, const CodePageTable& table)
 {
@@ -79,7 +18,7 @@ std::string SingleByteToUtf8(std::string_view text, const CodePageTable& table)
         if (byte < 0x80)
             out += c;
         else
-            appendUtf8(out, table[byte - 0x80]);
+            AppendUtf8(out, table[byte - 0x80]);
     }
     return out;
 }
@@ -91,7 +30,7 @@ void AppendJsonString(std::string& out, std::string_view utf8)
     while (pos < utf8.size()) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
         if (byte >= 0x80) {
-            const size_t length = sequenceLength(utf8, pos);
+            const size_t length = Utf8SequenceLength(utf8, pos);
             if (length == 0) {
                 out += kReplacement;
                 ++pos;

@@ -12,6 +12,7 @@
 
 #include "app/model/ReportText.h"
 #include "tools/Regional.h"
+#include "tools/Utf8.h"
 
 // Turns one text of the program (in its 8-bit code page) into UTF-8.
 using TextToUtf8 = std::function<std::string(std::string_view)>;
@@ -22,8 +23,6 @@ using CodePageTable = std::array<char32_t, 128>;
 // Text in that code page as UTF-8; bytes below 0x80 stay as they are.
 std::string SingleByteToUtf8(std::string_view text, const CodePageTable& table);
 
-// Whether Text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsWellFormedUtf8(std::string_view text);
 
 // Appends Text as a JSON string literal. Quotes, backslashes and control
 // characters are escaped; a byte that is not part of well-formed UTF-8 becomes

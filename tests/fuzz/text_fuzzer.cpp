@@ -10,6 +10,7 @@
 #include "tools/CommandLine.h"
 #include "tools/Regional.h"
 #include "tools/TextUtils.h"
+#include "tools/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -53,6 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (byte == '"' && json[i - 1] != '\\') std::abort();
     }
     if (!IsWellFormedUtf8(json)) std::abort();
+
+    // A file's bytes of any encoding: UTF-16 and back is well-formed, exact for
+    // well-formed input; a cut never leaves half a character on either side.
+    const std::string back = Utf16ToUtf8(Utf8ToUtf16(text));
+    if (!IsWellFormedUtf8(back)) std::abort();
+    if (IsWellFormedUtf8(text) && back != text) std::abort();
+    if (IsWellFormedUtf8(text)) {
+        const size_t cut = Utf8CutBefore(text, size / 2);
+        if (cut > size / 2 || !IsWellFormedUtf8(text.substr(0, cut)) || !IsWellFormedUtf8(text.substr(cut)))
+            std::abort();
+        if (!IsWellFormedUtf8(FirstCharacters(text, 3))) std::abort();
+    }
+    const bool bigEndian = DetectFileEncoding(text) == FileEncoding::Utf16Be;
+    if (Utf16ToBytes(Utf16FromBytes(text, bigEndian), bigEndian) != text.substr(0, size & ~size_t{1})) std::abort();
 
     I_StrToIntDef(text, 0);
     I_AddBackslash(text);
