@@ -7,6 +7,7 @@
 #include "inventory/FileVersion.h"
 #include "platform/Dpi.h"
 #include "platform/FilePath.h"
+#include "platform/FindFile.h"
 #include "platform/Gui.h"
 #include "platform/ModalLoop.h"
 #include "sysinfo/SystemProbes.h"

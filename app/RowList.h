@@ -44,7 +44,6 @@ public:
     // Clicks on a column header sort the list by that column.
     void allowHeaderSort() { headerSort_ = true; }
     bool headerSortAllowed() const { return headerSort_; }
-    ListSortOrder sortOrder() const { return order_; }
     // Shows the rows in Order (inactive: the list's own order) and marks the
     // sorted column's header with the arrow of its direction.
     void setSortOrder(ListSortOrder order);

@@ -141,7 +141,6 @@ bool TFolderDialog::Execute()
     }
     result_ = std::move(chosen);
     displayName_ = displayName.data();
-    imageIndex_ = request.iImage;
     directory_ = pathOf(result_.get());
     resultPath_ = directory_;
     return true;

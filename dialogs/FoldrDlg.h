@@ -48,7 +48,6 @@ public:
 
     HWND handle() const { return dialog_; } // the open dialog, or null
     const std::string& DisplayName() const { return displayName_; }
-    int ImageIndex() const { return imageIndex_; }
 
 private:
     static int CALLBACK browseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data);
@@ -77,7 +76,6 @@ private:
     SIZE clientSize_{};
     bool focusedTree_ = false;
     std::string displayName_;
-    int imageIndex_ = 0;
 };
 
 // The path shortened with an ellipsis inside it so that it fits Width pixels in Font.

@@ -6,22 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/Dpi.h"
 #include "platform/FilePath.h"
 #include "platform/Gui.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UniqueHandle.h"
 #include "tools/ui/MessageDlg.h"
+#include "tools/Utf8.h"
 #include "tools/ui/Utils.h"
 
 namespace {
 
 // A piece should take about this long to go in, so the window answers in between.
-// Under wine the control measures every new line (20 to 50 microseconds each), and
-// every append also costs a part that grows with the text already in (it walks the
-// line table): small pieces made a large file take minutes. Pieces of less than
-// half a second, never smaller than kSmallestPiece, keep that part small while the
-// window still answers within a second.
+// Every append costs a part that grows with the text already in (the control
+// walks its line table), so pieces are as large as that time allows, never
+// smaller than kSmallestPiece.
 constexpr DWORD kPieceMillis = 400;
 constexpr std::size_t kFirstPiece = 64 * 1024;
 constexpr std::size_t kSmallestPiece = 256 * 1024;
@@ -30,13 +30,27 @@ constexpr std::size_t kLargestPiece = 4 * 1024 * 1024;
 constexpr FontSpec kEditorFont{TTextEditor::kFontName, TTextEditor::kPointSize, FW_NORMAL, false,
                                ANSI_CHARSET,           FIXED_PITCH | FF_MODERN};
 
-// Where the next piece ends: after a line end when there is one within it.
+// Where the next piece ends: after a line end when there is one within it,
+// else never inside a character (a piece goes in as text of its own).
 std::size_t pieceEnd(const std::string& text, std::size_t start, std::size_t size)
 {
     if (start + size >= text.size()) return text.size();
     const std::size_t newline = text.rfind('\n', start + size - 1);
     if (newline != std::string::npos && newline >= start) return newline + 1;
-    return start + size;
+    const std::size_t cut = Utf8CutBefore(text, start + size);
+    return cut > start ? cut : start + size;
+}
+
+// The system's legacy ANSI code page, the one files of earlier releases and of
+// programs that know no UTF-8 are written in.
+UINT legacyCodePage()
+{
+    DWORD codePage = 0;
+    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR)) == 0 ||
+        codePage == 0 || codePage == CP_UTF8)
+        return 1252;
+    return codePage;
 }
 
 // Lets the window answer its messages; false once the program is asked to quit.
@@ -54,9 +68,18 @@ bool pumpMessages()
     return true;
 }
 
-std::string upperCase(std::string text)
+// Upper case by the system's rules for every script, in UTF-16: the edit
+// control counts its positions in UTF-16 units, not in bytes.
+std::wstring upperCase(std::wstring text)
 {
-    if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+std::wstring wideWindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -119,9 +142,67 @@ void TTextEditor::SetScreenDpi(UINT dpi)
     font_ = std::move(font);
 }
 
+FileText DecodeFileText(std::string bytes)
+{
+    // Where the program's own code page is not UTF-8 a file goes in byte for byte, as it always did.
+    if (GetACP() != CP_UTF8) return {std::move(bytes), FileEncoding::Legacy, GetACP()};
+    FileText file{{}, DetectFileEncoding(bytes), CP_UTF8};
+    switch (file.encoding) {
+    case FileEncoding::Utf8: file.text = std::move(bytes); break;
+    case FileEncoding::Utf8Bom: file.text = bytes.substr(3); break;
+    case FileEncoding::Utf16Le:
+    case FileEncoding::Utf16Be:
+        file.text =
+            Utf16ToUtf8(Utf16FromBytes(std::string_view(bytes).substr(2), file.encoding == FileEncoding::Utf16Be));
+        break;
+    case FileEncoding::Legacy:
+        // Not UTF-8: the system's own editor reads such a file in the legacy code page.
+        file.codePage = legacyCodePage();
+        file.text = FromWide(ToWide(bytes, file.codePage), CP_UTF8);
+        break;
+    }
+    return file;
+}
+
+std::string EncodeFileText(const std::string& text, FileEncoding& encoding, UINT codePage)
+{
+    if (GetACP() != CP_UTF8) return text;
+    switch (encoding) {
+    case FileEncoding::Utf8: return text;
+    case FileEncoding::Utf8Bom: return "\xEF\xBB\xBF" + text;
+    case FileEncoding::Utf16Le:
+    case FileEncoding::Utf16Be: {
+        const bool bigEndian = encoding == FileEncoding::Utf16Be;
+        return Utf16ToBytes(u"\uFEFF", bigEndian) + Utf16ToBytes(Utf8ToUtf16(text), bigEndian);
+    }
+    case FileEncoding::Legacy: {
+        const std::wstring wide = ToWide(text, CP_UTF8);
+        BOOL lost = FALSE;
+        const int length = wide.empty()
+                               ? 0
+                               : WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                                     static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
+        if (!wide.empty() && (length <= 0 || lost)) {
+            // The user's text needs more than that code page: UTF-8 keeps every character.
+            encoding = FileEncoding::Utf8;
+            return text;
+        }
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        if (length > 0)
+            WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                bytes.data(), length, nullptr, nullptr);
+        return bytes;
+    }
+    }
+    return text;
+}
+
 bool TTextEditor::LoadFromFile(const std::string& fileName)
 {
-    const std::string bytes = ReadFileBytes(fileName);
+    FileText file = DecodeFileText(ReadFileBytes(fileName));
+    const std::string& bytes = file.text;
+    encoding_ = file.encoding;
+    codePage_ = file.codePage;
     fileName_ = fileName;
     cancelLoad_ = false;
     loading_ = true;
@@ -167,20 +248,24 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
     return complete;
 }
 
-void TTextEditor::SaveToFile(const std::string& fileName) const
+void TTextEditor::SaveToFile(const std::string& fileName)
 {
-    const std::string text = Text();
+    FileEncoding encoding = encoding_;
+    const std::string text = EncodeFileText(Text(), encoding, codePage_);
     // Written beside the file and moved over it whole: a save that fails half
     // way leaves the file as it was.
     ReplacingFile file(fileName);
     if (!file.opened()) throw AppError("Cannot create file " + fileName + "\r\n" + SysErrorMessage(file.error()));
     if (!file.write(text) || !file.commit())
         throw AppError("Cannot write file " + fileName + "\r\n" + SysErrorMessage(file.error()));
+    encoding_ = encoding;
 }
 
 void TTextEditor::NewFile(const std::string& fileName)
 {
     fileName_ = fileName;
+    encoding_ = FileEncoding::Utf8;
+    codePage_ = GetACP();
     SetWindowTextA(edit_, "");
     SetModified(false);
     reportCaret();
@@ -257,13 +342,13 @@ void TTextEditor::Select(int start, int end)
 
 bool TTextEditor::FindNext(const std::string& text)
 {
-    if (text.empty() || text.size() > static_cast<std::size_t>(kMaxSearchLength)) return false;
+    const std::wstring needle = upperCase(ToWide(text));
+    if (needle.empty() || needle.size() > static_cast<std::size_t>(kMaxSearchLength)) return false;
     DWORD start = 0, end = 0;
     SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const std::string haystack = upperCase(Text());
-    const std::size_t found = haystack.find(upperCase(text), end);
-    if (found == std::string::npos) return false;
-    Select(static_cast<int>(found), static_cast<int>(found + text.size()));
+    const std::size_t found = upperCase(wideWindowText(edit_)).find(needle, end);
+    if (found == std::wstring::npos) return false;
+    Select(static_cast<int>(found), static_cast<int>(found + needle.size()));
     return true;
 }
 

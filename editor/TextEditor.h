@@ -1,5 +1,5 @@
 // The notepad's text editor: a multi-line edit control with a fixed-pitch font,
-// loading and saving files byte for byte (ANSI text, CR LF), a modified flag,
+// loading and saving files in the encoding they came in (CR LF), a modified flag,
 // line access, selected lines, a forward search and a caret status event.
 #pragma once
 
@@ -9,6 +9,22 @@
 #include <string>
 
 #include "platform/Gui.h"
+#include "tools/Utf8.h"
+
+// A file's text as the edit control takes it (the process's code page), and
+// how the file was written, so that a save writes it back the same way.
+struct FileText {
+    std::string text;
+    FileEncoding encoding = FileEncoding::Utf8;
+    UINT codePage = CP_UTF8; // of a Legacy file
+};
+// Where the process's code page is UTF-8: UTF-8 with or without its mark and
+// UTF-16 of either order go in as UTF-8; bytes that are not UTF-8 are read in
+// the system's legacy ANSI code page. Elsewhere the bytes go in as they are.
+FileText DecodeFileText(std::string bytes);
+// The text as the file is to hold it, in Encoding; a Legacy text with a
+// character its code page lacks is written as UTF-8 and Encoding says so.
+std::string EncodeFileText(const std::string& text, FileEncoding& encoding, UINT codePage);
 
 struct SelectedLines {
     bool any = false; // false: nothing selected, the lines are those of the caret
@@ -39,7 +55,9 @@ public:
     bool Loading() const { return loading_; }
     // Writes the text as it stands, whole or not at all (an old file stays as it
     // was when the write fails); throws AppError when the file cannot be written.
-    void SaveToFile(const std::string& fileName) const;
+    // The file keeps the encoding it was loaded in (see EncodeFileText).
+    void SaveToFile(const std::string& fileName);
+    FileEncoding Encoding() const { return encoding_; }
     // An empty text under FileName (nothing is written until a save).
     void NewFile(const std::string& fileName);
     const std::string& FileName() const { return fileName_; }
@@ -89,6 +107,8 @@ private:
     HWND edit_ = nullptr;
     UniqueFont font_;
     std::string fileName_;
+    FileEncoding encoding_ = FileEncoding::Utf8;
+    UINT codePage_ = CP_UTF8;
     bool readOnly_ = false;
     bool overwrite_ = false;
     bool loading_ = false;

@@ -15,6 +15,7 @@
 #include "platform/Dpi.h"
 #include "platform/FileDialog.h"
 #include "platform/FilePath.h"
+#include "platform/FindFile.h"
 #include "platform/Gui.h"
 #include "platform/ModalLoop.h"
 #include "platform/UniqueHandle.h"

@@ -4,7 +4,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/ExtendedPath.h"
-#include "platform/FindFile.h"
 
 std::wstring FullFilePath(const std::wstring& path)
 {
@@ -31,14 +30,4 @@ std::wstring WideFilePath(const std::wstring& wide)
     return ExtendedLengthPath(FullFilePath(wide));
 }
 
-std::string AnsiText(const std::wstring& text) { return FromWide(text); }
 
-bool FileExists(const std::string& fileName)
-{
-    const DWORD attributes = GetFileAttributesW(WideFilePath(fileName).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
-    // Some files (in use by the system, for one) deny the attribute query but still list.
-    if (fileName.empty()) return false;
-    FindFile find(fileName);
-    return find.next() && !find.isDirectory() && !find.isVolumeLabel();
-}

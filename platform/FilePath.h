@@ -16,8 +16,3 @@ std::wstring WideFilePath(const std::wstring& path);
 // "/" made "\\", relative paths completed); the path itself when it cannot.
 std::wstring FullFilePath(const std::wstring& path);
 
-// A wide text in the ANSI code page.
-std::string AnsiText(const std::wstring& text);
-
-// Whether FileName names an existing file (not a folder), at any length.
-bool FileExists(const std::string& fileName);

@@ -8,6 +8,9 @@
 
 #include "platform/UniqueHandle.h"
 
+// Whether FileName names an existing file (not a folder), at any length.
+bool FileExists(const std::string& fileName);
+
 class FindFile {
 public:
     explicit FindFile(const std::string& mask);

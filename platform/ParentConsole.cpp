@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/CodePage.h"
 #include "platform/UniqueHandle.h"
 
 namespace {
@@ -29,6 +30,12 @@ void WriteConsoleLine(ConsoleStream stream, std::string_view line)
     if (!usable(target)) target = parentConsole();
     if (!usable(target)) return;
     const std::string text = std::string(line) + "\r\n";
-    DWORD written = 0;
+    DWORD written = 0, mode = 0;
+    // A console shows UTF-16 whatever its code page; a pipe or file gets the
+    // program's own bytes.
+    if (GetConsoleMode(target, &mode)) {
+        const std::wstring wide = ToWide(text);
+        if (WriteConsoleW(target, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) return;
+    }
     WriteFile(target, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

@@ -287,10 +287,10 @@ std::vector<RegistryView> MachineSoftwareViews()
 std::string ShownKeyPath(std::string_view path, RegistryView view)
 {
     constexpr std::string_view software = "Software\\";
-    const bool underSoftware = path.size() >= software.size() &&
-                               CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.data(),
-                                              static_cast<int>(software.size()), software.data(),
-                                              static_cast<int>(software.size())) == CSTR_EQUAL;
+    const bool underSoftware =
+        path.size() >= software.size() &&
+        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.data(), static_cast<int>(software.size()),
+                       software.data(), static_cast<int>(software.size())) == CSTR_EQUAL;
     if (view != RegistryView::Bits32 || !underSoftware) return std::string(path);
     return std::string(path.substr(0, software.size())) + "Wow6432Node\\" + std::string(path.substr(software.size()));
 }

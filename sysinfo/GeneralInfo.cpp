@@ -6,6 +6,7 @@
 #include "inventory/FileVersion.h"
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
+#include "platform/FindFile.h"
 #include "platform/ParallelFor.h"
 #include "platform/RegKey.h"
 #include "sysinfo/Cpu.h"

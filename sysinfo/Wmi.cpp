@@ -33,7 +33,7 @@ public:
         text_ = nullptr;
         return &text_;
     }
-    std::string ansi() const { return text_ ? AnsiText(std::wstring(text_, SysStringLen(text_))) : std::string(); }
+    std::string ansi() const { return text_ ? FromWide(std::wstring(text_, SysStringLen(text_))) : std::string(); }
 
 private:
     BSTR text_ = nullptr;
@@ -149,7 +149,7 @@ std::string elementText(const VARIANT& element, CimConversion rule)
         break;
     case CimConversion::Text:
         check(VariantChangeType(&converted, const_cast<VARIANT*>(&element), 0, VT_BSTR), "conversion to a text");
-        text = AnsiText(std::wstring(converted.bstrVal, SysStringLen(converted.bstrVal)));
+        text = FromWide(std::wstring(converted.bstrVal, SysStringLen(converted.bstrVal)));
         break;
     default: break;
     }

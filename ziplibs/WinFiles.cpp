@@ -39,7 +39,6 @@ bool WinInputFile::opened()
         return false;
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
-    GetFileTime(file_.get(), nullptr, nullptr, &lastWrite_);
     return true;
 }
 
@@ -156,6 +155,21 @@ std::string fromWide(std::wstring_view text, UINT codePage, bool* lossless)
     return out;
 }
 
+// The code page of names stored without the UTF-8 flag: the OEM one, or where
+// the process's is UTF-8, the system's legacy OEM code page (an unflagged name
+// is never UTF-8 to other programs).
+UINT archiveOemCodePage()
+{
+    const UINT oem = GetOEMCP();
+    if (oem != CP_UTF8) return oem;
+    DWORD legacy = 0;
+    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTCODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&legacy), sizeof legacy / sizeof(WCHAR)) == 0 ||
+        legacy == 0 || legacy == CP_UTF8)
+        return 437;
+    return legacy;
+}
+
 bool dosHost(std::uint16_t versionMadeBy)
 {
     const unsigned host = versionMadeBy >> 8;
@@ -202,7 +216,9 @@ std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uin
     std::string out(name);
     if (out.empty()) return out;
     if (flags & 0x0800) return FromWideStrict(ToWide(out, CP_UTF8));
-    if (dosHost(versionMadeBy)) OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (!dosHost(versionMadeBy)) return out;
+    if (GetOEMCP() == CP_UTF8) return FromWide(ToWide(out, archiveOemCodePage()));
+    OemToCharBuffA(out.c_str(), out.data(), static_cast<DWORD>(out.size()));
     return out;
 }
 
@@ -213,7 +229,7 @@ bool EncodeEntryName(std::wstring_view name, std::string& stored)
         return false;
     }
     bool lossless = false;
-    stored = fromWide(name, CP_OEMCP, &lossless);
+    stored = fromWide(name, archiveOemCodePage(), &lossless);
     if (lossless) return false;
     stored = fromWide(name, CP_UTF8, nullptr);
     return true;
@@ -221,7 +237,7 @@ bool EncodeEntryName(std::wstring_view name, std::string& stored)
 
 std::string EntryNameKey(std::string_view stored, bool utf8)
 {
-    std::wstring wide = ToWide(stored, utf8 ? CP_UTF8 : CP_OEMCP);
+    std::wstring wide = ToWide(stored, utf8 ? CP_UTF8 : archiveOemCodePage());
     if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
     return fromWide(wide, CP_UTF8, nullptr);
 }

@@ -35,14 +35,12 @@ public:
     std::uint64_t size() const override { return size_; }
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n) override;
     const char* lastError() const override { return error_.c_str(); }
-    FILETIME lastWriteTime() const { return lastWrite_; }
 
 private:
     bool opened();
 
     UniqueHandle file_;
     std::uint64_t size_ = 0;
-    FILETIME lastWrite_{};
     std::string error_;
 };
 
@@ -72,7 +70,6 @@ private:
 };
 
 // Entry names in the archive are in the OEM code page (or UTF-8 when flagged).
-std::string AnsiToOem(std::string_view text);
 std::string EntryNameToAnsi(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy);
 // The name an entry's file gets, in UTF-16 (a UTF-8 name as it is, any other as
 // EntryNameToAnsi gives it), and the form of it the path checks look at: as the

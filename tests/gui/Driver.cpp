@@ -320,6 +320,22 @@ std::vector<std::vector<std::string>> ProgramUnderTest::rows(int listId) const
     return result;
 }
 
+std::wstring ProgramUnderTest::cellWide(int listId, int row, int column) const
+{
+    constexpr size_t kChars = 4096;
+    RemoteBlock block(process_.get(), sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<LPWSTR>(block.address() + sizeof(LVITEMW));
+    item.cchTextMax = static_cast<int>(kChars);
+    block.write(0, &item, sizeof item);
+    const LRESULT length =
+        SendMessageW(control(listId), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(block.address()));
+    std::wstring text(static_cast<size_t>(std::clamp<LRESULT>(length, 0, kChars - 1)), L'\0');
+    block.read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
 int ProgramUnderTest::selectedRow(int listId) const
 {
     return static_cast<int>(SendMessageA(control(listId), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));

@@ -49,6 +49,8 @@ public:
     };
     std::vector<Column> columns(int listId) const;
     std::vector<std::vector<std::string>> rows(int listId) const;
+    // One cell as the control holds it (UTF-16), whatever the code pages.
+    std::wstring cellWide(int listId, int row, int column) const;
     int selectedRow(int listId) const;
     void clickRow(int listId, int row);
     void doubleClickRow(int listId, int row);

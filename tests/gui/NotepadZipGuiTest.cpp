@@ -74,3 +74,39 @@ TEST_F(NotepadGui, SaveAsZipAsksToSaveTakesAPasswordTwiceAndMakesTheArchive)
 }
 
 } // namespace
+
+// A report named in Greek, zipped with a password of non-ASCII letters: the name
+// is stored in UTF-8 (flagged) and the password as its UTF-8 bytes, so 7-Zip
+// opens the archive with the password as typed.
+TEST_F(NotepadGui, SaveAsZipKeepsUnicodeNamesAndPasswords)
+{
+    const std::string name = "\xCE\x91\xCE\x9D\xCE\x91\xCE\xA6\xCE\x9F\xCE\xA1\xCE\x91.TXT"; // "ΑΝΑΦΟΡΑ.TXT"
+    const std::string password = "Passw\xC3\xB6rt";                                          // "Passwört"
+    const std::string path = folder_ / name;
+    WriteTextFile(path, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2\xE5\xAD\x97\r\n");
+    const std::string zip = folder_ / "UNICODE.ZIP";
+    ProgramUnderTest program(hostCommand(path), np::kWindowClass);
+    ASSERT_TRUE(program.main());
+    program.command(np::SaveasZIPencrypted1);
+    answerFileDialog(program, "Save As", zip);
+    HWND box = program.waitForWindow("WinInfoInputBox", "Password");
+    ASSERT_TRUE(box);
+    SendMessageA(GetDlgItem(box, 100), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
+    SendMessageA(GetDlgItem(box, 101), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    gui::expectBox(program, "Information", zip + " is SAVED Succesfully !", IDOK);
+    EXPECT_EQ(program.close(), 0);
+    ASSERT_TRUE(FileIsThere(zip));
+
+    const std::string archive = unixPath(zip);
+    std::string out = runLinux("7z t '-p" + password + "' '" + archive + "'", folder_);
+    EXPECT_NE(out.find("Everything is Ok"), std::string::npos) << out;
+    out = runLinux("7z e -so '-p" + password + "' '" + archive + "' | cmp - '" + unixPath(path) + "' && echo same",
+                   folder_);
+    EXPECT_NE(out.find("same"), std::string::npos) << out;
+    out = runLinux("python3 -c \\\"import sys, zipfile; i = zipfile.ZipFile(sys.argv[1]).infolist(); "
+                   "print(i[0].filename.encode().hex(), i[0].flag_bits & 0x800)\\\" '" +
+                       archive + "'",
+                   folder_);
+    EXPECT_NE(out.find("ce91ce9dce91cea6ce9fcea1ce912e545854 2048"), std::string::npos) << out;
+}

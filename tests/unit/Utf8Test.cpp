@@ -8,7 +8,8 @@
 namespace {
 
 // "Привет 漢字 😀 ✓": two, three and four bytes per character.
-const std::string kMixed = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80 \xE2\x9C\x93";
+const std::string kMixed =
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80 \xE2\x9C\x93";
 
 TEST(Utf8, FirstCharactersNeverCutsACharacter)
 {
@@ -19,7 +20,7 @@ TEST(Utf8, FirstCharactersNeverCutsACharacter)
     } cases[] = {
         {"January", 3, "Jan"},
         {"\xD1\x8F\xD0\xBD\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C", 3, "\xD1\x8F\xD0\xBD\xD0\xB2"}, // "январь"
-        {"\xE4\xB8\x8A\xE5\x8D\x88", 1, "\xE4\xB8\x8A"},                                  // "上午" (AM)
+        {"\xE4\xB8\x8A\xE5\x8D\x88", 1, "\xE4\xB8\x8A"},                                     // "上午" (AM)
         {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
         {"ab", 5, "ab"},
         {"", 3, ""},
@@ -48,8 +49,11 @@ TEST(Utf8, Utf16RoundTripKeepsEveryCharacter)
     EXPECT_EQ(wide, u"Привет 漢字 😀 ✓");
     EXPECT_EQ(Utf16ToUtf8(wide), kMixed);
     // What cannot be converted becomes U+FFFD, one per bad byte or lone surrogate.
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b\xC3"), u"a\uFFFDb\uFFFD");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', static_cast<char16_t>(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b\xC3"),
+              u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', static_cast<char16_t>(0xD800), u'b'}), "a\xEF\xBF\xBD"
+                                                                                      "b");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{static_cast<char16_t>(0xDC00)}), "\xEF\xBF\xBD");
 }
 
@@ -65,7 +69,9 @@ TEST(Utf8, FileEncodingByMarkThenByContent)
         {"\xEF\xBB\xBFtext", FileEncoding::Utf8Bom},
         {std::string("\xFF\xFEt\0", 4), FileEncoding::Utf16Le},
         {std::string("\xFE\xFF\0t", 4), FileEncoding::Utf16Be},
-        {"Gr\xFC\xDF" "e", FileEncoding::Legacy}, // "Grüße" in Windows-1252
+        {"Gr\xFC\xDF"
+         "e",
+         FileEncoding::Legacy}, // "Grüße" in Windows-1252
         {kMixed.substr(0, 2) + kMixed.substr(3), FileEncoding::Legacy},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectFileEncoding(c.bytes), c.expected) << c.bytes;

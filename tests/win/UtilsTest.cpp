@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FilePath.h"
+#include "platform/FindFile.h"
 #include "platform/UniqueHandle.h"
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
