@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ControlIds.h"
+#include "platform/Gui.h"
 #include "sysinfo/TcpPortScan.h"
 #include "sysinfo/TcpPortTexts.h"
 #include "sysinfo/TcpProbe.h"
@@ -89,13 +90,6 @@ TcpPortTester::~TcpPortTester()
     if (window_) RemovePropA(window_, WININFO_TCP_TEST_COUNT_PROP);
 }
 
-std::string TcpPortTester::textOf(HWND control) const
-{
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void TcpPortTester::Button4Click() { start(false); }
 
 void TcpPortTester::Button5Click() { start(true); }
@@ -114,8 +108,8 @@ void TcpPortTester::start(bool commonPorts)
     EnableWindow(goButton_, FALSE);
     EnableWindow(commonButton_, FALSE);
 
-    std::string host = textOf(hostEdit_);
-    std::string portText = textOf(portEdit_);
+    std::string host = WindowText(hostEdit_);
+    std::string portText = WindowText(portEdit_);
     const std::chrono::milliseconds timeout = timeout_;
     // The previous worker has queued its last step; assigning joins it.
     worker_ = std::jthread([this, test, commonPorts, host = std::move(host), portText = std::move(portText),

@@ -53,7 +53,6 @@ private:
     void queue(unsigned test, Step step);
     void apply(const Step& step);
     void finish(const Step& done);
-    std::string textOf(HWND control) const;
 
     HWND window_;
     HWND hostEdit_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The General page's fill as a whole process, against the same process with an
 # empty collector, in one run; then the share of each row's probes; then start
-# to a filled, visible window against a trivial program.
+# to a filled, visible window against the minimal window program (bench/anchor_window.cpp).
 # Usage: bench/general.sh [runs] [i686|x86_64]   (needs the packages scripts/test.sh installs)
 #   i686 falls back to the 64-bit build where this machine cannot run 32-bit programs (and says so).
 set -euo pipefail
@@ -34,5 +34,5 @@ echo "Each row's probes, timed inside one process:"
 echo
 echo "Start to a filled, visible window:"
 program=$(winpath "$shipped")
-trivial=$(winpath "$bin/wininfo_test_helper.exe")
-"$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+anchor=$(winpath "$bin/bench_anchor_window.exe")
+"$loader" "$bin/bench_startup.exe" "$program" "$anchor" "$runs" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

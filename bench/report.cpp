@@ -1,6 +1,6 @@
-// "WinInfo.exe /report FILE" as a whole process, against starting and ending a
-// trivial program, both under the same wine in the same run.
-//   bench_report PROGRAM TRIVIAL FILE [RUNS]
+// "WinInfo.exe /report FILE" as a whole process, against starting and ending an
+// anchor program (one that returns at once), both under the same wine in the same run.
+//   bench_report PROGRAM ANCHOR FILE [RUNS]
 #include <windows.h>
 
 #include <algorithm>
@@ -63,16 +63,16 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_report PROGRAM TRIVIAL FILE [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_report PROGRAM ANCHOR FILE [RUNS]\n");
         return 2;
     }
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
     const std::string report = "\"" + std::string(argv[1]) + "\" /report \"" + argv[3] + "\"";
-    const std::string trivial = "\"" + std::string(argv[2]) + "\"";
+    const std::string anchor = "\"" + std::string(argv[2]) + "\"";
     std::vector<double> program, peer, programCpu, peerCpu;
     for (int i = 0; i < runs; ++i) {
         double cpu = 0;
-        peer.push_back(timedRun(trivial, cpu));
+        peer.push_back(timedRun(anchor, cpu));
         peerCpu.push_back(cpu);
         program.push_back(timedRun(report, cpu));
         programCpu.push_back(cpu);
@@ -85,11 +85,11 @@ int main(int argc, char** argv)
     std::printf("WinInfo.exe /report:            median %.3f s (min %.3f, max %.3f) over %d runs\n", p,
                 *std::min_element(program.begin(), program.end()), *std::max_element(program.begin(), program.end()),
                 runs);
-    std::printf("trivial program start and end:  median %.3f s (min %.3f, max %.3f)\n", t,
+    std::printf("anchor start and end:           median %.3f s (min %.3f, max %.3f)\n", t,
                 *std::min_element(peer.begin(), peer.end()), *std::max_element(peer.begin(), peer.end()));
-    std::printf("ratio report / trivial: %.2fx wall\n", t > 0 ? p / t : 0.0);
+    std::printf("ratio report / anchor: %.2fx wall\n", t > 0 ? p / t : 0.0);
     const double pc = median(programCpu), tc = median(peerCpu);
-    std::printf("processor time (user + kernel): report %.3f s, trivial %.3f s, ratio %.2fx\n", pc, tc,
+    std::printf("processor time (user + kernel): report %.3f s, anchor %.3f s, ratio %.2fx\n", pc, tc,
                 tc > 0 ? pc / tc : 0.0);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # "WinInfo.exe /report FILE" as a whole process (every collector, Processes
-# included, and the file written), against starting and ending a trivial
-# program in the same run. Prints the medians and their ratio.
+# included, and the file written), against starting and ending the minimal program
+# (bench/anchor_minimal.cpp: returns at once) in the same run. Prints the medians and their ratio.
 # Usage: bench/report.sh [runs]   (needs the packages scripts/test.sh installs)
 #   Runs the 32-bit build where this machine runs 32-bit programs, else the 64-bit one (and says so).
 set -euo pipefail
@@ -13,7 +13,7 @@ runs=${1:-7}
 bench_in_x_server report i686 "$0" "$runs"
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 program=$(winpath "$shipped")
-trivial=$(winpath "$bin/wininfo_test_helper.exe")
+anchor=$(winpath "$bin/bench_anchor_minimal.exe")
 echo "WinInfo.exe /report, $target build under $loader, $runs runs each (medians):"
-"$loader" "$bin/bench_report.exe" "$program" "$trivial" "C:\\bench-report.txt" "$runs" </dev/null 2>/dev/null |
+"$loader" "$bin/bench_report.exe" "$program" "$anchor" "C:\\bench-report.txt" "$runs" </dev/null 2>/dev/null |
   tr -d '\r' | sed 's/^/  /'

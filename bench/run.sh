@@ -3,7 +3,7 @@
 #   1. One fill of Installed Programs with 2,000 uninstall subkeys (a whole process),
 #      against wine's own "reg query KEY /s" over the same key, and against a bare
 #      loop that only opens each subkey and reads the four values (the floor).
-#   2. Start to a filled, visible window, against starting and ending a trivial program.
+#   2. Start to a filled, visible window, against the minimal window program (bench/anchor_window.cpp).
 # Usage: bench/run.sh [runs]   (needs the packages scripts/test.sh installs)
 #   Runs the 32-bit build where this machine runs 32-bit programs, else the 64-bit one (and says so).
 set -euo pipefail
@@ -17,7 +17,7 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 prefix=$WINEPREFIX view=/reg:32
 [ "$target" = x86_64 ] && view=/reg:64
 program=$(winpath "$shipped")
-trivial=$(winpath "$bin/wininfo_test_helper.exe")
+anchor=$(winpath "$bin/bench_anchor_window.exe")
 echo "Benchmarks of the $target build under $loader, $runs runs each (medians)."
 
 # 2,000 uninstall subkeys with the values installers usually write.
@@ -56,4 +56,4 @@ printf '  fill / floor                   %7.2fx\n' "$(ratio "$fill" "$floor")"
 "$loader" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall' /f "$view" >/dev/null 2>&1 || true
 echo
 echo "Start to a filled, visible window:"
-"$loader" "$bin/bench_startup.exe" "$program" "$trivial" "$runs" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+"$loader" "$bin/bench_startup.exe" "$program" "$anchor" "$runs" </dev/null 2>/dev/null | tr -d '\r' | sed 's/^/  /'

@@ -1,6 +1,6 @@
-// Start to a filled, visible main window, against starting and ending a trivial
+// Start to a filled, visible main window, against starting and ending an anchor
 // program, both under the same wine in the same run.
-//   bench_startup PROGRAM TRIVIAL RUNS
+//   bench_startup PROGRAM ANCHOR RUNS
 #include <windows.h>
 
 #include <algorithm>
@@ -30,7 +30,7 @@ bool start(const std::string& exe, PROCESS_INFORMATION& info)
     return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
 }
 
-double trivialRun(const std::string& exe)
+double anchorRun(const std::string& exe)
 {
     LARGE_INTEGER from, to;
     QueryPerformanceCounter(&from);
@@ -69,21 +69,21 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup PROGRAM TRIVIAL [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_startup PROGRAM ANCHOR [RUNS]\n");
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    std::vector<double> program, trivial;
+    std::vector<double> program, anchor;
     for (int i = 0; i < runs; ++i) {
-        trivial.push_back(trivialRun(argv[2]));
+        anchor.push_back(anchorRun(argv[2]));
         program.push_back(windowRun(argv[1]));
     }
-    const double p = median(program), t = median(trivial);
+    const double p = median(program), t = median(anchor);
     std::printf("start to filled visible window: median %.3f s (min %.3f, max %.3f) over %d runs\n", p,
                 *std::min_element(program.begin(), program.end()), *std::max_element(program.begin(), program.end()),
                 runs);
-    std::printf("trivial program start and end:  median %.3f s (min %.3f, max %.3f)\n", t,
-                *std::min_element(trivial.begin(), trivial.end()), *std::max_element(trivial.begin(), trivial.end()));
-    std::printf("ratio window / trivial: %.2fx\n", t > 0 ? p / t : 0.0);
+    std::printf("anchor start and end:           median %.3f s (min %.3f, max %.3f)\n", t,
+                *std::min_element(anchor.begin(), anchor.end()), *std::max_element(anchor.begin(), anchor.end()));
+    std::printf("ratio window / anchor: %.2fx\n", t > 0 ? p / t : 0.0);
     return 0;
 }

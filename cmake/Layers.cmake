@@ -31,7 +31,7 @@ set(wininfo_layer_app ${wininfo_windows_base} app/model dialogs editor about zip
 # The ZIP libraries are programs of their own: their format code and the
 # header-only pieces of platform/ made for them.
 set(wininfo_layer_zip platform/CodePage.h platform/SystemError.h platform/FullPath.h platform/UniqueHandle.h
-  platform/BcryptHandles.h ziplibs)
+  platform/UniqueResource.h platform/BcryptHandles.h ziplibs)
 set(wininfo_program_layers platform tools inventory sysinfo model boxes dialogs editor about notepad app)
 
 # Links Entry (a folder or a file of the tree) into the include root Root, the

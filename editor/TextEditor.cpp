@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/Application.h"
 #include "platform/Dpi.h"
 #include "platform/FilePath.h"
 #include "platform/Gui.h"
@@ -51,21 +52,6 @@ UINT legacyCodePage()
         codePage == 0 || codePage == CP_UTF8)
         return 1252;
     return codePage;
-}
-
-// Lets the window answer its messages; false once the program is asked to quit.
-bool pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return true;
 }
 
 // Upper case by the system's rules for every script, in UTF-16: the edit
@@ -212,7 +198,7 @@ bool TTextEditor::LoadFromFile(const std::string& fileName)
     SetWindowTextA(edit_, bytes.substr(0, start).c_str());
     std::size_t piece = kSmallestPiece;
     while (start < bytes.size() && !cancelLoad_) {
-        if (!pumpMessages()) cancelLoad_ = true;
+        if (!ProcessPendingMessages()) cancelLoad_ = true;
         if (cancelLoad_ || !IsWindow(edit_)) break;
         const std::size_t end = pieceEnd(bytes, start, piece);
         const DWORD began = GetTickCount();

@@ -36,15 +36,16 @@ BusyCursor::~BusyCursor()
 
 bool BusyCursor::active() { return g_busyDepth > 0; }
 
-void ProcessPendingMessages()
+bool ProcessPendingMessages()
 {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
+            return false;
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    return true;
 }

@@ -41,5 +41,6 @@ public:
     static bool active();
 };
 
-// Runs every pending message once, as the splash and long tasks need.
-void ProcessPendingMessages();
+// Runs every pending message once, as the splash and long tasks need; false
+// when the program was asked to quit (the request stays posted for the main loop).
+bool ProcessPendingMessages();

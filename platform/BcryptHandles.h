@@ -6,39 +6,7 @@
 
 #include <bcrypt.h>
 
-#include <utility>
-
-template <typename Handle, typename Closer>
-class BcryptObject {
-public:
-    BcryptObject() = default;
-    BcryptObject(const BcryptObject&) = delete;
-    BcryptObject& operator=(const BcryptObject&) = delete;
-    BcryptObject(BcryptObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    BcryptObject& operator=(BcryptObject&& other) noexcept
-    {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    ~BcryptObject() { reset(); }
-
-    explicit operator bool() const { return handle_ != nullptr; }
-    Handle get() const { return handle_; }
-    // For the creating call's out parameter; frees what was held.
-    Handle* receive()
-    {
-        reset();
-        return &handle_;
-    }
-    void reset(Handle handle = nullptr)
-    {
-        if (handle_) Closer{}(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_ = nullptr;
-};
+#include "platform/UniqueResource.h"
 
 struct CloseBcryptAlgorithm {
     void operator()(BCRYPT_ALG_HANDLE h) const { BCryptCloseAlgorithmProvider(h, 0); }
@@ -50,6 +18,6 @@ struct DestroyBcryptHash {
     void operator()(BCRYPT_HASH_HANDLE h) const { BCryptDestroyHash(h); }
 };
 
-using BcryptAlgorithm = BcryptObject<BCRYPT_ALG_HANDLE, CloseBcryptAlgorithm>;
-using BcryptKey = BcryptObject<BCRYPT_KEY_HANDLE, DestroyBcryptKey>;
-using BcryptHash = BcryptObject<BCRYPT_HASH_HANDLE, DestroyBcryptHash>;
+using BcryptAlgorithm = UniqueResource<NullHandleTraits<BCRYPT_ALG_HANDLE, CloseBcryptAlgorithm>>;
+using BcryptKey = UniqueResource<NullHandleTraits<BCRYPT_KEY_HANDLE, DestroyBcryptKey>>;
+using BcryptHash = UniqueResource<NullHandleTraits<BCRYPT_HASH_HANDLE, DestroyBcryptHash>>;

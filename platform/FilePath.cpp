@@ -29,5 +29,3 @@ std::wstring WideFilePath(const std::wstring& wide)
     // so the path is made full first.
     return ExtendedLengthPath(FullFilePath(wide));
 }
-
-

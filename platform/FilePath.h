@@ -15,4 +15,3 @@ std::wstring WideFilePath(const std::wstring& path);
 // The full form of a path as the system resolves it ("." and ".." taken out,
 // "/" made "\\", relative paths completed); the path itself when it cannot.
 std::wstring FullFilePath(const std::wstring& path);
-

@@ -6,35 +6,15 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <utility>
+#include "platform/UniqueResource.h"
 
-class UniqueSocket {
-public:
-    UniqueSocket() = default;
-    explicit UniqueSocket(SOCKET socket) : socket_(socket) {}
-    UniqueSocket(const UniqueSocket&) = delete;
-    UniqueSocket& operator=(const UniqueSocket&) = delete;
-    UniqueSocket(UniqueSocket&& other) noexcept : socket_(std::exchange(other.socket_, INVALID_SOCKET)) {}
-    UniqueSocket& operator=(UniqueSocket&& other) noexcept
-    {
-        if (this != &other) reset(std::exchange(other.socket_, INVALID_SOCKET));
-        return *this;
-    }
-    ~UniqueSocket() { reset(); }
-
-    bool valid() const { return socket_ != INVALID_SOCKET; }
-    SOCKET get() const { return socket_; }
-    // Gives up ownership without closing.
-    SOCKET release() { return std::exchange(socket_, INVALID_SOCKET); }
-    void reset(SOCKET socket = INVALID_SOCKET)
-    {
-        if (valid()) closesocket(socket_);
-        socket_ = socket;
-    }
-
-private:
-    SOCKET socket_ = INVALID_SOCKET;
+struct SocketTraits {
+    using Handle = SOCKET;
+    static constexpr Handle empty() { return INVALID_SOCKET; }
+    static bool valid(Handle socket) { return socket != INVALID_SOCKET; }
+    static bool free(Handle socket) { return closesocket(socket) == 0; }
 };
+using UniqueSocket = UniqueResource<SocketTraits>;
 
 // WSAStartup with the given version; WSACleanup on destruction when it succeeded.
 class WinsockSession {

@@ -8,35 +8,10 @@
 
 #include <utility>
 
+#include "platform/UniqueResource.h"
+
 template <typename Handle, typename Free>
-class UniqueUiHandle {
-public:
-    UniqueUiHandle() = default;
-    explicit UniqueUiHandle(Handle handle) : handle_(handle) {}
-    UniqueUiHandle(const UniqueUiHandle&) = delete;
-    UniqueUiHandle& operator=(const UniqueUiHandle&) = delete;
-    UniqueUiHandle(UniqueUiHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    UniqueUiHandle& operator=(UniqueUiHandle&& other) noexcept
-    {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    ~UniqueUiHandle() { reset(); }
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-    void reset(Handle handle = nullptr)
-    {
-        if (handle_) Free{}(handle_);
-        handle_ = handle;
-    }
-    // Hands the object to a new owner (the system, another window) without freeing it.
-    [[nodiscard]] Handle release() { return std::exchange(handle_, nullptr); }
-
-private:
-    Handle handle_ = nullptr;
-};
+using UniqueUiHandle = UniqueResource<NullHandleTraits<Handle, Free>>;
 
 struct FreeMenu {
     void operator()(HMENU menu) const { DestroyMenu(menu); }

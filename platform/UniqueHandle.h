@@ -5,38 +5,15 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "platform/UniqueResource.h"
 
+// Both empty values count as empty.
 template <typename Closer>
-class BasicHandle {
-public:
-    BasicHandle() = default;
-    explicit BasicHandle(HANDLE handle) : handle_(handle) {}
-    BasicHandle(const BasicHandle&) = delete;
-    BasicHandle& operator=(const BasicHandle&) = delete;
-    BasicHandle(BasicHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    BasicHandle& operator=(BasicHandle&& other) noexcept
-    {
-        if (this != &other) reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    ~BasicHandle() { reset(); }
-
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    explicit operator bool() const { return valid(); }
-    HANDLE get() const { return handle_; }
-
-    void reset(HANDLE handle = nullptr)
-    {
-        if (valid()) Closer{}(handle_);
-        handle_ = handle;
-    }
-    // Closes now; false when the system reports the close failed (for files,
-    // the last data may not have reached the disk).
-    bool close() { return !valid() || Closer{}(std::exchange(handle_, nullptr)); }
-
-private:
-    HANDLE handle_ = nullptr;
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static constexpr Handle empty() { return nullptr; }
+    static bool valid(Handle handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static bool free(Handle handle) { return Closer{}(handle); }
 };
 
 struct CloseKernelHandle {
@@ -46,5 +23,5 @@ struct CloseFindHandle {
     bool operator()(HANDLE handle) const { return FindClose(handle) != FALSE; }
 };
 
-using UniqueHandle = BasicHandle<CloseKernelHandle>;
-using UniqueFindHandle = BasicHandle<CloseFindHandle>;
+using UniqueHandle = UniqueResource<KernelHandleTraits<CloseKernelHandle>>;
+using UniqueFindHandle = UniqueResource<KernelHandleTraits<CloseFindHandle>>;

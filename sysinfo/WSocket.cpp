@@ -150,12 +150,16 @@ int SocketLayerUsage()
     return layer().usage;
 }
 
-const std::vector<std::string>& HostAddressList() { return layer().hostAddresses; }
+std::vector<std::string> HostAddressList()
+{
+    Lock lock(layer().lock);
+    return layer().hostAddresses;
+}
 
 void RefreshHostAddressList()
 {
-    std::vector<std::string>& list = layer().hostAddresses;
-    list.clear();
+    // Made apart and put in under the lock: collectors refresh it from several threads.
+    std::vector<std::string> list;
     char name[64] = {};
     if (callSocket<HostNameFunction>("gethostname", name, static_cast<int>(sizeof name)) != 0) {
         throw ESocketException("Winsock Get Host Name failed");
@@ -165,10 +169,13 @@ void RefreshHostAddressList()
         throw ESocketException("Winsock Get Host Name: Invalid Hostname.");
     }
     const hostent* host = callSocket<HostByNameFunction>("gethostbyname", name);
-    if (!host || host->h_addrtype != AF_INET || host->h_length != 4) return;
-    for (char** address = host->h_addr_list; *address; ++address) {
-        in_addr value;
-        memcpy(&value, *address, sizeof value);
-        list.push_back(callSocket<NtoaFunction>("inet_ntoa", value));
+    if (host && host->h_addrtype == AF_INET && host->h_length == 4) {
+        for (char** address = host->h_addr_list; *address; ++address) {
+            in_addr value;
+            memcpy(&value, *address, sizeof value);
+            list.push_back(callSocket<NtoaFunction>("inet_ntoa", value));
+        }
     }
+    Lock lock(layer().lock);
+    layer().hostAddresses = std::move(list);
 }

@@ -32,7 +32,7 @@ bool SocketLibraryLoaded();
 int SocketLayerUsage();
 
 // The local host's IPv4 addresses as the last address-list request found them.
-const std::vector<std::string>& HostAddressList();
+std::vector<std::string> HostAddressList();
 // Refills HostAddressList through the layer. Throws ESocketException
 // "Winsock Get Host Name failed" or "Winsock Get Host Name: Invalid Hostname."
 void RefreshHostAddressList();

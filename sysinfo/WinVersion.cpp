@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ComText.h"
 #include "platform/RegKey.h"
 #include "platform/UniqueHandle.h"
 #include "sysinfo/ProbeTexts.h"
@@ -9,18 +10,13 @@
 
 namespace {
 
-struct SidDeleter {
-    void operator()(void* sid) const { FreeSid(sid); }
-};
-using UniqueSid = std::unique_ptr<void, SidDeleter>;
-
 UniqueSid administratorsSid()
 {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     PSID sid = nullptr;
     if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
                                   0, &sid))
-        return nullptr;
+        return UniqueSid();
     return UniqueSid(sid);
 }
 

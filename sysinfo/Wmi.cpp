@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "platform/ComText.h"
 #include "platform/ComPtr.h"
 #include "platform/FilePath.h"
 #include "sysinfo/WmiTexts.h"
@@ -18,39 +19,6 @@ constexpr const char* kNameSpace = "root\\CIMV2";
 constexpr long kReturnImmediately = static_cast<long>(WBEM_FLAG_RETURN_IMMEDIATELY); // 16
 // 17: the instances of exactly the class, not of its subclasses.
 constexpr long kShallowInstances = kReturnImmediately | static_cast<long>(WBEM_FLAG_SHALLOW);
-
-class Bstr {
-public:
-    explicit Bstr(const std::string& text) : text_(SysAllocString(ToWide(text).c_str())) {}
-    Bstr() = default;
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    ~Bstr() { SysFreeString(text_); }
-    BSTR get() const { return text_; }
-    BSTR* put()
-    {
-        SysFreeString(text_);
-        text_ = nullptr;
-        return &text_;
-    }
-    std::string ansi() const { return text_ ? FromWide(std::wstring(text_, SysStringLen(text_))) : std::string(); }
-
-private:
-    BSTR text_ = nullptr;
-};
-
-class Variant {
-public:
-    Variant() { VariantInit(&value_); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&value_); }
-    VARIANT* get() { return &value_; }
-    const VARIANT& operator*() const { return value_; }
-
-private:
-    VARIANT value_;
-};
 
 template <typename T>
 T** out(ComPtr<T>& pointer)
@@ -120,10 +88,10 @@ std::vector<PropertyText> readProperties(IWbemClassObject& object)
         Bstr name;
         Variant value;
         CIMTYPE type = 0;
-        const HRESULT result = object.Next(0, name.put(), value.get(), &type, nullptr);
+        const HRESULT result = object.Next(0, name.receive(), value.get(), &type, nullptr);
         check(result, "property Next");
         if (result != WBEM_S_NO_ERROR) break;
-        properties.push_back({name.ansi(), WmiValueToText(*value, type & ~CIM_FLAG_ARRAY)});
+        properties.push_back({name.text(), WmiValueToText(*value, type & ~CIM_FLAG_ARRAY)});
     }
     object.EndEnumeration();
     return properties;
@@ -131,29 +99,28 @@ std::vector<PropertyText> readProperties(IWbemClassObject& object)
 
 std::string elementText(const VARIANT& element, CimConversion rule)
 {
-    VARIANT converted;
-    VariantInit(&converted);
+    Variant converted; // cleared also when a conversion throws
     std::string text;
     switch (rule) {
     case CimConversion::Integer:
-        check(VariantChangeType(&converted, const_cast<VARIANT*>(&element), 0, VT_I4), "conversion to an integer");
-        text = std::to_string(converted.lVal);
+        check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&element), 0, VT_I4), "conversion to an integer");
+        text = std::to_string((*converted).lVal);
         break;
     case CimConversion::Real:
-        check(VariantChangeType(&converted, const_cast<VARIANT*>(&element), 0, VT_R8), "conversion to a real");
-        text = WmiRealText(converted.dblVal);
+        check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&element), 0, VT_R8), "conversion to a real");
+        text = WmiRealText((*converted).dblVal);
         break;
     case CimConversion::Boolean:
-        check(VariantChangeType(&converted, const_cast<VARIANT*>(&element), 0, VT_BOOL), "conversion to a boolean");
-        text = converted.boolVal ? "True" : "False";
+        check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&element), 0, VT_BOOL),
+              "conversion to a boolean");
+        text = (*converted).boolVal ? "True" : "False";
         break;
     case CimConversion::Text:
-        check(VariantChangeType(&converted, const_cast<VARIANT*>(&element), 0, VT_BSTR), "conversion to a text");
-        text = FromWide(std::wstring(converted.bstrVal, SysStringLen(converted.bstrVal)));
+        check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&element), 0, VT_BSTR), "conversion to a text");
+        text = FromWide(std::wstring((*converted).bstrVal, SysStringLen((*converted).bstrVal)));
         break;
     default: break;
     }
-    VariantClear(&converted);
     return text;
 }
 

@@ -10,21 +10,13 @@
 
 #include "platform/CodePage.h"
 #include "platform/ComPtr.h"
+#include "platform/ComText.h"
 #include "platform/SystemError.h"
 
 namespace {
 
 constexpr char kSysErrorClass[] = "EOleSysError";
 constexpr char kExceptionClass[] = "EOleException";
-
-// A variant cleared when it goes.
-struct Variant {
-    VARIANT value;
-    Variant() { VariantInit(&value); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&value); }
-};
 
 // A failed automation step: the error's kind and message.
 struct AutomationError {
@@ -70,11 +62,10 @@ bool invoke(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIA
     hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, &exception, &badArgument);
     if (hr == DISP_E_EXCEPTION) {
         if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
-        error = {kExceptionClass, FromWide(exception.bstrDescription ? exception.bstrDescription : L"")};
+        const Bstr source(exception.bstrSource), description(exception.bstrDescription),
+            helpFile(exception.bstrHelpFile);
+        error = {kExceptionClass, description.text()};
         if (error.message.empty()) error = sysError(exception.scode != 0 ? exception.scode : hr);
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
         return false;
     }
     if (FAILED(hr)) {
@@ -146,33 +137,30 @@ ExcelVersionResult ReadExcelVersion(const std::string& file)
         return failed();
 
     Variant workbooks;
-    if (!invoke(application.get(), L"Workbooks", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}, &workbooks.value, error))
+    if (!invoke(application.get(), L"Workbooks", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {}, workbooks.get(), error))
         return failed();
-    if (workbooks.value.vt != VT_DISPATCH || !workbooks.value.pdispVal) {
+    if ((*workbooks).vt != VT_DISPATCH || !(*workbooks).pdispVal) {
         error = sysError(DISP_E_TYPEMISMATCH);
         return failed();
     }
     {
         const std::wstring wideFile = ToWide(file);
-        VARIANT name;
-        VariantInit(&name);
-        name.vt = VT_BSTR;
-        name.bstrVal = SysAllocStringLen(wideFile.data(), static_cast<UINT>(wideFile.size()));
+        Variant name;
+        name.get()->vt = VT_BSTR;
+        name.get()->bstrVal = SysAllocStringLen(wideFile.data(), static_cast<UINT>(wideFile.size()));
         Variant opened;
-        const bool ok = invoke(workbooks.value.pdispVal, L"Open", DISPATCH_METHOD, {name}, &opened.value, error);
-        SysFreeString(name.bstrVal);
-        if (!ok) return failed();
+        if (!invoke((*workbooks).pdispVal, L"Open", DISPATCH_METHOD, {*name}, opened.get(), error)) return failed();
     }
 
     Variant version;
-    if (!invoke(application.get(), L"Version", DISPATCH_PROPERTYGET, {}, &version.value, error)) return failed();
-    hr = VariantChangeType(&version.value, &version.value, 0, VT_BSTR);
+    if (!invoke(application.get(), L"Version", DISPATCH_PROPERTYGET, {}, version.get(), error)) return failed();
+    hr = VariantChangeType(version.get(), version.get(), 0, VT_BSTR);
     if (FAILED(hr)) {
         error = sysError(hr);
         return failed();
     }
     if (!quit.quit(error)) return failed();
     outcome.ok = true;
-    outcome.version = FromWide(std::wstring_view(version.value.bstrVal, SysStringLen(version.value.bstrVal)));
+    outcome.version = FromWide(std::wstring_view((*version).bstrVal, SysStringLen((*version).bstrVal)));
     return outcome;
 }

@@ -23,7 +23,6 @@ using CodePageTable = std::array<char32_t, 128>;
 // Text in that code page as UTF-8; bytes below 0x80 stay as they are.
 std::string SingleByteToUtf8(std::string_view text, const CodePageTable& table);
 
-
 // Appends Text as a JSON string literal. Quotes, backslashes and control
 // characters are escaped; a byte that is not part of well-formed UTF-8 becomes
 // U+FFFD, so that the result is always valid JSON.

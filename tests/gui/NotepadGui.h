@@ -22,19 +22,7 @@ inline std::string hostCommand(const std::string& file, const std::string& optio
 }
 
 // The Linux path of a file, for the Linux programs that check what the notepad wrote.
-inline std::string unixPath(const std::string& windowsPath)
-{
-    using Convert = char*(CDECL*)(const wchar_t*);
-    auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert) return "";
-    std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* name = convert(wide.c_str());
-    if (!name) return "";
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
-}
+inline std::string unixPath(const std::string& windowsPath) { return fixtures::UnixPathOf(windowsPath); }
 
 // Runs a Linux shell command (wine starts Linux programs itself) and gives
 // what it printed, with its exit status on a last line "status N".

@@ -22,10 +22,10 @@ long=$(for file in "${sources[@]}"; do
   lines=$(wc -l <"$file"); [ "$lines" -gt 600 ] && echo "$file ($lines lines)"; done)
 if [ -z "$long" ]; then echo "  ok: no file over 600 lines"; else problem "files over 600 lines: $long"; fi
 
-loops=$(printf '%s\n' "${sources[@]}" | grep -Ev '^(platform|tests)/' | xargs grep -n 'GetMessage[AW]\?(' || true)
+loops=$(printf '%s\n' "${sources[@]}" | grep -Ev '^(platform|tests)/' | xargs grep -nE '(GetMessage|PeekMessage)[AW]?\(' || true)
 if [ -z "$loops" ]; then echo "  ok: message loops only in platform/"; else problem "a message loop outside platform/: $loops"; fi
 
-frees='\b(DeleteObject|DeleteDC|ReleaseDC|DestroyWindow|DestroyMenu|DestroyIcon|DestroyAcceleratorTable|ImageList_Destroy|FreeLibrary|CloseHandle|FindClose|RegCloseKey|closesocket|GlobalFree|LocalFree|CoTaskMemFree)\('
+frees='\b(DeleteObject|DeleteDC|ReleaseDC|DestroyWindow|DestroyMenu|DestroyIcon|DestroyAcceleratorTable|ImageList_Destroy|FreeLibrary|CloseHandle|FindClose|RegCloseKey|closesocket|GlobalFree|LocalFree|CoTaskMemFree|SysFreeString|VariantClear|FreeSid)\('
 raw=$(printf '%s\n' "${program[@]}" | xargs grep -nE "$frees" || true)
 if [ -z "$raw" ]; then echo "  ok: no handle freed by hand outside platform/"; else problem "freed by hand: $raw"; fi
 
