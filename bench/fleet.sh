@@ -45,10 +45,13 @@ PY
 fi
 echo "fleet/load.sql, sqlite3 $(sqlite3 --version | cut -d' ' -f1), $(nproc) cores; each machine 2 reports of $(($(stat -c %s "$base") / 1024)) KB"
 
+# The script as it stands now: an edit while the benchmark runs changes nothing.
+cp fleet/load.sql "$work/load.sql"
+
 # timed DATABASE FOLDER: "WALL CPU" seconds of one load (CPU: user and system;
 # on a machine shared with other work the wall time can be far above it).
 timed() {
-  /usr/bin/time -f "%e %U %S" -o "$work/time" sqlite3 -bail "$1" ".param set :folder '$2'" ".read fleet/load.sql" \
+  /usr/bin/time -f "%e %U %S" -o "$work/time" sqlite3 -bail "$1" ".param set :folder '$2'" ".read $work/load.sql" \
     >/dev/null </dev/null
   awk '{ printf "%.1f %.1f\n", $1, $2 + $3 }' "$work/time"
 }

@@ -40,7 +40,7 @@ CREATE TABLE IF NOT EXISTS items (
 CREATE TABLE IF NOT EXISTS skipped (
     file TEXT NOT NULL, file_time TEXT NOT NULL, reason TEXT NOT NULL,
     PRIMARY KEY (file, file_time)
-);
+) WITHOUT ROWID;
 
 -- One row per machine, from its latest report.
 CREATE TABLE IF NOT EXISTS machines (
@@ -67,7 +67,11 @@ CREATE TABLE IF NOT EXISTS programs (
     program TEXT,
     publisher TEXT, -- as the registry holds it (NULL from a format 1 report)
     version TEXT,   -- DisplayVersion as the registry holds it (format 1: as shown)
-    uninstall TEXT, regkey TEXT
+    uninstall TEXT, regkey TEXT,
+    -- The version's first four numbers ("10.2.19041.1" gives 10, 2, 19041, 1; a
+    -- missing one 0), to compare as (version_major, version_minor) < (4, 2);
+    -- NULL when there is no version.
+    version_major INTEGER, version_minor INTEGER, version_build INTEGER, version_revision INTEGER
 );
 CREATE TABLE IF NOT EXISTS processes (
     machine TEXT NOT NULL, computer TEXT NOT NULL, written TEXT NOT NULL,
@@ -282,9 +286,20 @@ INSERT INTO general
     SELECT machine, computer, written, row ->> '$.Description', row ->> '$.Information'
     FROM latest_rows WHERE page = 'General';
 INSERT INTO programs
-    SELECT machine, computer, written, row ->> '$.Program', row ->> '$.Publisher',
-           coalesce(row ->> '$.DisplayVersion', row ->> '$.Version'), row ->> '$.Uninstall', row ->> '$.RegKey'
-    FROM latest_rows WHERE page = 'Installed Programs';
+    SELECT machine, computer, written, program, publisher, version, uninstall, regkey,
+           CASE WHEN version <> '' THEN CAST(version AS INTEGER) END,
+           CASE WHEN version <> '' THEN CAST(coalesce(after1, '0') AS INTEGER) END,
+           CASE WHEN version <> '' THEN CAST(coalesce(after2, '0') AS INTEGER) END,
+           CASE WHEN version <> '' THEN CAST(coalesce(CASE WHEN instr(after2, '.') > 0
+                                                           THEN substr(after2, instr(after2, '.') + 1) END, '0')
+                                             AS INTEGER) END
+    FROM (SELECT *, CASE WHEN instr(after1, '.') > 0 THEN substr(after1, instr(after1, '.') + 1) END AS after2
+          FROM (SELECT *, CASE WHEN instr(version, '.') > 0 THEN substr(version, instr(version, '.') + 1) END AS after1
+                FROM (SELECT machine, computer, written, row ->> '$.Program' AS program,
+                             row ->> '$.Publisher' AS publisher,
+                             coalesce(row ->> '$.DisplayVersion', row ->> '$.Version') AS version,
+                             row ->> '$.Uninstall' AS uninstall, row ->> '$.RegKey' AS regkey
+                      FROM latest_rows WHERE page = 'Installed Programs')));
 INSERT INTO processes
     SELECT machine, computer, written, row ->> '$.Program', row ->> '$."Full Path"', row ->> '$.Owner',
            row ->> '$.Description'
