@@ -17,6 +17,7 @@
 #include "app/model/ReportJsonFile.h"
 #include "app/model/ReportSections.h"
 #include "sysinfo/GeneralInfo.h"
+#include "platform/ComPtr.h"
 #include "platform/FindFile.h"
 #include "platform/RegKey.h"
 #include "platform/ReplacingFile.h"
@@ -221,6 +222,7 @@ TEST(WriteReport, AFileThatCannotBeCreatedIsAnErrorAndNoQuestion)
 // the machine's identity beside its name, and the whole file reads back.
 TEST(ReportJson, TheScriptReportCarriesTheCollectorsErrorsAndTheMachinesIdentity)
 {
+    const ComApartment com; // as the program's entry has it
     TempFolder folder("jsonreport");
     const std::string target = folder / "report.json";
     InventoryCollectors collectors = fixtureCollectors();
@@ -239,6 +241,7 @@ TEST(ReportJson, TheScriptReportCarriesTheCollectorsErrorsAndTheMachinesIdentity
     EXPECT_EQ(errors.elements[1].text, "ERROR GetPrinters() !");
 
     const MachineIdentity identity = ReadMachineIdentity();
+    EXPECT_FALSE(identity.uuid.empty());
     EXPECT_EQ(report->member("uuid")->text, identity.uuid);
     EXPECT_EQ(report->member("machine_guid")->text, identity.machineGuid);
     EXPECT_EQ(report->member("domain")->text, identity.domain);
@@ -246,6 +249,7 @@ TEST(ReportJson, TheScriptReportCarriesTheCollectorsErrorsAndTheMachinesIdentity
 
 TEST(MachineIdentity, UuidGuidAndWorkgroupOfThisMachine)
 {
+    const ComApartment com;
     const MachineIdentity identity = ReadMachineIdentity();
     // 8-4-4-4-12 hexadecimal digits, upper case.
     ASSERT_EQ(identity.uuid.size(), 36u) << identity.uuid;
