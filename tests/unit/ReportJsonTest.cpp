@@ -253,7 +253,8 @@ TEST(ReportJson, AWholeReportOfHostileTextsReadsBack)
 {
     std::string hostile = "q\"b\\s/";
     for (int byte = 0; byte < 0x20; ++byte) hostile += static_cast<char>(byte);
-    hostile += "\x7f\xC3\xA9\xC3\x80\xFF\xED\xA0\x80" "end";
+    hostile += "\x7f\xC3\xA9\xC3\x80\xFF\xED\xA0\x80"
+               "end";
     const auto same = [](std::string_view text) { return std::string(text); };
     const ReportJsonHead head{
         .program = hostile,
