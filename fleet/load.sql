@@ -125,6 +125,9 @@ CREATE VIEW IF NOT EXISTS changes (computer, page, item, change, written) AS
     FROM pairs AS p JOIN machines AS m USING (machine) JOIN items AS o ON o.report = p.previous
     WHERE NOT EXISTS (SELECT 1 FROM items AS i WHERE i.report = p.id AND i.page = o.page AND i.item = o.item);
 
+-- Room for the temporary tables of a large load, so that they seldom go to disk.
+PRAGMA temp.cache_size = -262144;
+
 BEGIN;
 
 -- The files not loaded yet, as text: a UTF-8 byte-order mark is dropped, UTF-16
@@ -178,7 +181,7 @@ WITH
 UPDATE incoming SET doc = CASE WHEN t.lowest > 0 THEN t.text END,
                     reason = CASE WHEN t.lowest <= 0 THEN 'not UTF-16 text' END
 FROM texts AS t WHERE t.id = incoming.id;
-UPDATE incoming SET reason = 'empty file' WHERE reason IS NULL AND doc IS NULL;
+UPDATE incoming SET reason = 'empty or unreadable' WHERE reason IS NULL AND doc IS NULL;
 
 -- The regexp function reads a malformed UTF-8 sequence as U+FFFD; a real U+FFFD
 -- (which the program writes for bytes it could not read) is taken out first.
@@ -191,7 +194,8 @@ UPDATE incoming SET reason = 'not JSON' WHERE reason IS NULL AND NOT json_valid(
 -- into rows: an expression that reads a large JSON text again for every row
 -- would make the load grow with the square of a report's size.
 CREATE TEMP TABLE members AS
-    SELECT i.id, m.key, m.value, m.type FROM incoming AS i, json_each(i.doc) AS m WHERE i.reason IS NULL;
+    SELECT i.id, m.key, CASE WHEN m.key <> 'pages' THEN m.value END AS value, m.type
+    FROM incoming AS i, json_each(i.doc) AS m WHERE i.reason IS NULL;
 CREATE INDEX temp.members_by_id ON members (id, key);
 
 -- What each report says of itself.
@@ -241,9 +245,11 @@ INSERT INTO fresh
     WHERE h.reason IS NULL;
 CREATE TEMP TABLE pages AS
     SELECT f.report, p.value ->> '$.caption' AS caption, p.value AS page
-    FROM fresh AS f JOIN members AS m ON m.id = f.incoming AND m.key = 'pages', json_each(m.value) AS p
+    FROM fresh AS f JOIN incoming AS i ON i.id = f.incoming, json_each(i.doc, '$.pages') AS p
     WHERE p.type = 'object';
 CREATE INDEX temp.pages_by_report ON pages (report);
+-- The documents are read: their room in the temporary store goes to what follows.
+UPDATE incoming SET doc = NULL;
 
 INSERT OR IGNORE INTO items (report, page, item)
     SELECT report, caption, item
@@ -286,6 +292,17 @@ INSERT INTO general
     SELECT machine, computer, written, row ->> '$.Description', row ->> '$.Information'
     FROM latest_rows WHERE page = 'General';
 INSERT INTO programs
+    WITH read AS MATERIALIZED (
+             SELECT machine, computer, written, row ->> '$.Program' AS program, row ->> '$.Publisher' AS publisher,
+                    coalesce(row ->> '$.DisplayVersion', row ->> '$.Version') AS version,
+                    row ->> '$.Uninstall' AS uninstall, row ->> '$.RegKey' AS regkey
+             FROM latest_rows WHERE page = 'Installed Programs'),
+         split1 AS MATERIALIZED (
+             SELECT *, CASE WHEN instr(version, '.') > 0 THEN substr(version, instr(version, '.') + 1) END AS after1
+             FROM read),
+         split2 AS MATERIALIZED (
+             SELECT *, CASE WHEN instr(after1, '.') > 0 THEN substr(after1, instr(after1, '.') + 1) END AS after2
+             FROM split1)
     SELECT machine, computer, written, program, publisher, version, uninstall, regkey,
            CASE WHEN version <> '' THEN CAST(version AS INTEGER) END,
            CASE WHEN version <> '' THEN CAST(coalesce(after1, '0') AS INTEGER) END,
@@ -293,13 +310,7 @@ INSERT INTO programs
            CASE WHEN version <> '' THEN CAST(coalesce(CASE WHEN instr(after2, '.') > 0
                                                            THEN substr(after2, instr(after2, '.') + 1) END, '0')
                                              AS INTEGER) END
-    FROM (SELECT *, CASE WHEN instr(after1, '.') > 0 THEN substr(after1, instr(after1, '.') + 1) END AS after2
-          FROM (SELECT *, CASE WHEN instr(version, '.') > 0 THEN substr(version, instr(version, '.') + 1) END AS after1
-                FROM (SELECT machine, computer, written, row ->> '$.Program' AS program,
-                             row ->> '$.Publisher' AS publisher,
-                             coalesce(row ->> '$.DisplayVersion', row ->> '$.Version') AS version,
-                             row ->> '$.Uninstall' AS uninstall, row ->> '$.RegKey' AS regkey
-                      FROM latest_rows WHERE page = 'Installed Programs')));
+    FROM split2;
 INSERT INTO processes
     SELECT machine, computer, written, row ->> '$.Program', row ->> '$."Full Path"', row ->> '$.Owner',
            row ->> '$.Description'
