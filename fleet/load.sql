@@ -125,7 +125,9 @@ CREATE VIEW IF NOT EXISTS changes (computer, page, item, change, written) AS
     FROM pairs AS p JOIN machines AS m USING (machine) JOIN items AS o ON o.report = p.previous
     WHERE NOT EXISTS (SELECT 1 FROM items AS i WHERE i.report = p.id AND i.page = o.page AND i.item = o.item);
 
--- Room for the temporary tables of a large load, so that they seldom go to disk.
+-- Room for the indexes and the temporary tables of a large load (256 MB each at
+-- most), so that inserts seldom wait for the disk as the fleet grows.
+PRAGMA main.cache_size = -262144;
 PRAGMA temp.cache_size = -262144;
 
 BEGIN;
