@@ -69,7 +69,7 @@ load() {
   machines=$(sqlite3 "$database" "SELECT count(*) FROM machines")
   reports=$(sqlite3 "$database" "SELECT count(*) FROM reports")
   changes=$(sqlite3 "$database" "SELECT count(*) FROM changes")
-  rm -rf "$folder"
+  rm -rf "$folder" "$database"
   echo "$size $machines $reports $changes $first $again"
 }
 
