@@ -74,12 +74,15 @@ load() {
 }
 
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-read -r n n_machines n_reports n_changes n_time n_cpu n_again n_again_cpu < <(load "$count")
+read -r n n_machines n_reports n_changes n_time n_cpu n_again _ < <(load "$count")
 printf '  %6d machines (%d reports, %d changes): %6.1f s (CPU %5.1f s), again %4.1f s\n' \
   "$n_machines" "$n_reports" "$n_changes" "$n_time" "$n_cpu" "$n_again"
-read -r m m_machines m_reports m_changes m_time m_cpu m_again m_again_cpu < <(load $((count * 2)))
+read -r m m_machines m_reports m_changes m_time m_cpu m_again _ < <(load $((count * 2)))
 printf '  %6d machines (%d reports, %d changes): %6.1f s (CPU %5.1f s), again %4.1f s\n' \
   "$m_machines" "$m_reports" "$m_changes" "$m_time" "$m_cpu" "$m_again"
 awk "BEGIN { printf \"  2N / N: %.2f (CPU %.2f)\\n\", $m_time / $n_time, $m_cpu / $n_cpu }"
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ "$n_machines" = "$n" ] && [ "$m_machines" = "$m" ] || { echo "FAIL: machines counted $n_machines and $m_machines" >&2; exit 1; }
+if [ "$n_machines" != "$n" ] || [ "$m_machines" != "$m" ]; then
+  echo "FAIL: $n_machines and $m_machines machines counted, $n and $m made" >&2
+  exit 1
+fi
