@@ -1,5 +1,6 @@
 #include "sysinfo/WmiTexts.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -59,4 +60,21 @@ std::string DiskModelQuery(int number)
 std::string DiskSerialQuery(int number)
 {
     return "SELECT SerialNumber FROM Win32_PhysicalMedia WHERE Tag = " + diskPathLiteral(number);
+}
+
+std::string SystemUuidText(std::string_view uuid)
+{
+    while (!uuid.empty() && uuid.front() == ' ') uuid.remove_prefix(1);
+    while (!uuid.empty() && uuid.back() == ' ') uuid.remove_suffix(1);
+    std::string text;
+    bool allZero = true, allF = true;
+    for (const char c : uuid) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper != '-') {
+            allZero = allZero && upper == '0';
+            allF = allF && upper == 'F';
+        }
+        text += upper;
+    }
+    return allZero || allF ? std::string() : text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // CIM type numbers as WMI reports them for a property.
@@ -49,3 +50,8 @@ std::string WmiRealText(double value);
 // quoted WQL literal, every backslash doubled.
 std::string DiskModelQuery(int number);
 std::string DiskSerialQuery(int number);
+
+// The system UUID as Win32_ComputerSystemProduct gives it, in upper case; the
+// empty text for a placeholder that firmware without one fills in (all zeros,
+// all Fs), which many machines would otherwise share.
+std::string SystemUuidText(std::string_view uuid);

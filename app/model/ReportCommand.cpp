@@ -39,7 +39,7 @@ int RunReportCommand(const std::string& fileName, const InventoryCollectors& col
     try {
         CollectReportSections(collectors, report);
         SaveReportFile(path, format == ReportFormat::Json
-                                 ? ReportJsonText(report.sections)
+                                 ? ReportJsonText(report.sections, report.errors)
                                  : BuildReportText(MainWindowCaption(), path, LocalDateTime(), report.sections));
     } catch (const std::exception& error) {
         reason = error.what();

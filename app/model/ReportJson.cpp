@@ -79,8 +79,6 @@ void appendMember(std::string& out, std::string_view name, std::string_view utf8
     AppendJsonString(out, utf8Value);
 }
 
-} // namespace
-
 void appendValue(std::string& out, const RowField::Value& value, const TextToUtf8& toUtf8)
 {
     if (const auto* text = std::get_if<std::string>(&value))
@@ -91,17 +89,31 @@ void appendValue(std::string& out, const RowField::Value& value, const TextToUtf
         out += "null";
 }
 
+} // namespace
+
 std::string BuildReportJson(const ReportJsonHead& head, const std::vector<ReportSection>& sections,
                             const TextToUtf8& toUtf8)
 {
     std::string out = "{\n  ";
     appendMember(out, "program", toUtf8(head.program));
-    out += ",\n  ";
+    out += ",\n  \"format\": " + std::to_string(kReportJsonFormat) + ",\n  ";
     appendMember(out, "release", toUtf8(head.release));
     out += ",\n  ";
     appendMember(out, "computer", toUtf8(head.computer));
     out += ",\n  ";
+    appendMember(out, "domain", toUtf8(head.domain));
+    out += ",\n  ";
+    appendMember(out, "uuid", toUtf8(head.uuid));
+    out += ",\n  ";
+    appendMember(out, "machine_guid", toUtf8(head.machineGuid));
+    out += ",\n  ";
     appendMember(out, "written", Iso8601Utc(head.written));
+    out += ",\n  \"errors\": [";
+    for (size_t e = 0; e < head.errors.size(); ++e) {
+        if (e > 0) out += ", ";
+        AppendJsonString(out, toUtf8(head.errors[e]));
+    }
+    out += "]";
     out += ",\n  \"pages\": [";
     for (size_t s = 0; s < sections.size(); ++s) {
         const ReportSection& section = sections[s];

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "sysinfo/GeneralInfo.h"
+#include "sysinfo/MachineIdentity.h"
 
 std::string AnsiToUtf8(std::string_view text)
 {
@@ -30,8 +31,18 @@ std::string ReportComputerName(const std::vector<ReportSection>& sections)
     return {};
 }
 
-std::string ReportJsonText(const std::vector<ReportSection>& sections)
+std::string ReportJsonText(const std::vector<ReportSection>& sections, const std::vector<std::string>& errors)
 {
-    const ReportJsonHead head{ApplicationTitle(), kReleaseDate, ReportComputerName(sections), UtcDateTime()};
+    MachineIdentity identity = ReadMachineIdentity();
+    ReportJsonHead head{
+        .program = ApplicationTitle(),
+        .release = kReleaseDate,
+        .computer = ReportComputerName(sections),
+        .domain = std::move(identity.domain),
+        .uuid = std::move(identity.uuid),
+        .machineGuid = std::move(identity.machineGuid),
+        .written = UtcDateTime(),
+        .errors = errors,
+    };
     return BuildReportJson(head, sections, AnsiToUtf8);
 }

@@ -18,5 +18,6 @@ CivilDateTime UtcDateTime();
 // The computer name as the General section found it, empty when there is none.
 std::string ReportComputerName(const std::vector<ReportSection>& sections);
 
-// The whole JSON report of Sections (in report order), written now.
-std::string ReportJsonText(const std::vector<ReportSection>& sections);
+// The whole JSON report of Sections (in report order) with the Errors met
+// while collecting them and this machine's identity, written now.
+std::string ReportJsonText(const std::vector<ReportSection>& sections, const std::vector<std::string>& errors);

@@ -8,6 +8,7 @@
 #include "platform/ComPtr.h"
 #include "platform/ParallelFor.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
 #include "tools/AppError.h"
 
 CivilDateTime LocalDateTime()
@@ -59,5 +60,8 @@ void CollectReportSections(const InventoryCollectors& collectors, CollectedRepor
 void SaveReportFile(const std::string& fileName, std::string_view text)
 {
     ReplacingFile file(fileName);
-    if (!file.opened() || !file.write(text) || !file.commit()) throw AppError("Cannot create file " + fileName);
+    if (file.opened() && file.write(text) && file.commit()) return;
+    // A scheduled run on a share must tell "access denied" from "path not found".
+    const std::string reason = SystemMessageText(file.error());
+    throw AppError("Cannot create file " + fileName + (reason.empty() ? std::string() : ": " + reason));
 }

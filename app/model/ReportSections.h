@@ -29,5 +29,6 @@ struct CollectedReport {
 void CollectReportSections(const InventoryCollectors& collectors, CollectedReport& report);
 
 // Writes Text to FileName, replacing an existing file only once all of it is
-// written. Throws AppError("Cannot create file " + FileName) when it cannot.
+// written. Throws AppError("Cannot create file " + FileName + ": " + the
+// system's reason) when it cannot.
 void SaveReportFile(const std::string& fileName, std::string_view text);

@@ -2,10 +2,9 @@
 # A fleet of three machines, each a wine prefix of its own with its own
 # computer name (a private host name: wine takes the name from it) and its own
 # programs, AutoRun entries and drives. Each writes its report as text and as
-# JSON; every JSON report must match the schema and its text twin; then
-# fleet/load.sql loads the folder of JSON reports into SQLite, the README's
-# queries name exactly the expected machines, loading again changes nothing and
-# a newer report of a machine replaces its rows.
+# JSON, that day and the next (one renamed, one with a new program, one without
+# one); every JSON report must match the schema and its text twin; then
+# check_fleet.py loads them with fleet/load.sql as a share would hold them.
 #   tests/fleet/fleet_test.sh WinInfo.exe WINE_LOADER WORK_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +48,9 @@ if [ "${1:-}" = --machine ]; then
   export TZ="XYZ-5:45"
   # One wineserver for the whole run: no wait for wine's services after each program.
   "$wineserver" -p
+  # Every copy of a prefix has its template's MachineGuid; an installation has its own.
+  printf '[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Cryptography]\n"MachineGuid"="%s"\n' \
+    "$(cat /proc/sys/kernel/random/uuid)" | regedit_import identity
   case "$name" in
     fleet-alpha)
       {
@@ -75,6 +77,17 @@ if [ "${1:-}" = --machine ]; then
       mount -t tmpfs -o size=4m tmpfs "$FLEET_WORK/beta-disk"
       head -c $((4000 * 1024)) /dev/zero >"$FLEET_WORK/beta-disk/filler"
       both_reports "$FLEET_WORK/beta"
+      # The next day the machine has a new name (wine takes it when it starts)
+      # and a new AutoRun entry: still the same machine.
+      "$wineserver" -k 2>/dev/null || true
+      "$wineserver" -w 2>/dev/null || true
+      hostname fleet-delta
+      "$wineserver" -p
+      {
+        echo "$run_key"
+        printf '%s\n' '"Updater"="C:\\Users\\Public\\updater.exe"'
+      } | regedit_import renamed
+      both_reports "$FLEET_WORK/beta-later"
       ;;
     fleet-gamma)
       {
@@ -83,6 +96,8 @@ if [ "${1:-}" = --machine ]; then
         printf '%s\n' '"AcmeUpdate"="D:\\Tools\\acme-update.exe"'
       } | regedit_import fixtures
       both_reports "$FLEET_WORK/gamma"
+      program GammaTools "Gamma Tools" 2.5 | regedit_import added
+      both_reports "$FLEET_WORK/gamma-later"
       ;;
   esac
   # The code page the program wrote its text report in.
@@ -108,11 +123,12 @@ mkdir -p "$work"
 failed=0
 
 # check MACHINE BASE [EXPECTATIONS...]: the JSON report against the schema and its text twin.
+# (COMPUTER=NAME: the name the report must give, when not the machine's first one)
 check() {
   local machine=$1 base=$2
   shift 2
   python3 "$here/check_report.py" "$root/fleet/report.schema.json" "$work/$machine/$base.json" \
-    "$work/$machine/$base.txt" "$acp" "${machine^^}" "$@" || failed=1
+    "$work/$machine/$base.txt" "$acp" "${COMPUTER:-${machine^^}}" "$@" || failed=1
 }
 
 for machine in fleet-alpha fleet-beta fleet-gamma; do
@@ -144,18 +160,17 @@ for machine in fleet-alpha fleet-beta fleet-gamma; do
       ;;
     fleet-beta)
       check "$machine" beta --program "Acme Backup Agent" --program "Beta Office Suite" --no-autorun AcmeUpdate --drive M
+      COMPUTER=FLEET-DELTA check "$machine" beta-later --program "Acme Backup Agent" \
+        --autorun "Updater=C:\\Users\\Public\\updater.exe" --drive M
       ;;
     fleet-gamma)
       check "$machine" gamma --no-program "Acme Backup Agent" --autorun "AcmeUpdate=D:\\Tools\\acme-update.exe"
+      check "$machine" gamma-later --program "Gamma Tools" --program "Gamma Editor"
       ;;
   esac
 done
 
-# The share: one report per machine, named after it; later, a newer one of FLEET-ALPHA.
-mkdir -p "$work/share" "$work/later"
-cp "$work/fleet-alpha/alpha.json" "$work/share/FLEET-ALPHA.json"
-cp "$work/fleet-beta/beta.json" "$work/share/FLEET-BETA.json"
-cp "$work/fleet-gamma/gamma.json" "$work/share/FLEET-GAMMA.json"
-cp "$work/fleet-alpha/alpha-later.json" "$work/later/FLEET-ALPHA.json"
+# The share, its reports over two days and files that are not reports, is made
+# and loaded by check_fleet.py.
 python3 "$here/check_fleet.py" "$root/README.md" "$root/fleet/load.sql" "$work" || failed=1
 exit $failed

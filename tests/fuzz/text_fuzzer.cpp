@@ -2,11 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/model/ReportJson.h"
+#include "tests/unit/StrictJson.h"
 #include "tools/CommandLine.h"
 #include "tools/Regional.h"
 #include "tools/TextUtils.h"
@@ -44,16 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (field.find('"') != std::string::npos) std::abort();
     }
 
-    // Any bytes make one valid JSON string: quoted, nothing below 0x20 left raw, well-formed UTF-8.
+    // Any bytes make one valid JSON string, which a strict reader takes back:
+    // well-formed input as it was, anything else as well-formed UTF-8.
     std::string json;
     AppendJsonString(json, text);
-    if (json.size() < 2 || json.front() != '"' || json.back() != '"') std::abort();
-    for (size_t i = 1; i + 1 < json.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(json[i]);
-        if (byte < 0x20) std::abort();
-        if (byte == '"' && json[i - 1] != '\\') std::abort();
-    }
-    if (!IsWellFormedUtf8(json)) std::abort();
+    const std::optional<JsonValue> back = StrictJsonReader::parse(json);
+    if (!back || back->kind != JsonValue::Kind::String || !IsWellFormedUtf8(back->text)) std::abort();
+    if (IsWellFormedUtf8(text) && back->text != text) std::abort();
 
     // A file's bytes of any encoding: UTF-16 and back is well-formed, exact for
     // well-formed input; a cut never leaves half a character on either side.

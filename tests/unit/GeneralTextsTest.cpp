@@ -105,6 +105,23 @@ TEST(WmiConversionRules, DiskQueriesNameTheDevicePathWithDoubledBackslashes)
               R"(SELECT SerialNumber FROM Win32_PhysicalMedia WHERE Tag = "\\\\.\\PHYSICALDRIVE12")");
 }
 
+TEST(WmiConversionRules, SystemUuidsInUpperCaseAndPlaceholdersAsNothing)
+{
+    const struct {
+        const char* given;
+        const char* text;
+    } cases[] = {
+        {"4c4c4544-0042-3510-8052-b4c04f4b4e31", "4C4C4544-0042-3510-8052-B4C04F4B4E31"},
+        {" 03000200-0400-0500-0006-000700080009 ", "03000200-0400-0500-0006-000700080009"},
+        {"00000000-0000-0000-0000-000000000000", ""},
+        {"FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", ""},
+        {"ffffffff-ffff-ffff-ffff-ffffffffffff", ""},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SystemUuidText(c.given), c.text) << c.given;
+}
+
 AdapterAddress address(uint8_t last) { return {0x00, 0x1A, 0x2B, 0x3C, 0x4D, last}; }
 
 TEST(AdapterAddress, FirstRealAddressOfTheListedAdapters)

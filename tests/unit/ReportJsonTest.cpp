@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/model/ReportJson.h"
+#include "tests/unit/StrictJson.h"
 
 namespace {
 
@@ -41,6 +43,92 @@ TEST(ReportJson, StringsAreEscapedAndAlwaysValidUtf8)
         EXPECT_EQ(jsonString(c.text), c.json) << testing::PrintToString(c.text);
         EXPECT_TRUE(IsWellFormedUtf8(jsonString(c.text))) << testing::PrintToString(c.text);
     }
+}
+
+// The string a strict reader takes back from the escaper's output; nothing when it refuses it.
+std::optional<std::string> roundTrip(std::string_view text)
+{
+    const std::optional<JsonValue> value = StrictJsonReader::parse(jsonString(text));
+    if (!value || value->kind != JsonValue::Kind::String) return std::nullopt;
+    return value->text;
+}
+
+// Only the bytes below 0x80, in order: what no replacement may swallow.
+std::string asciiOf(std::string_view text)
+{
+    std::string ascii;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x80) ascii += c;
+    return ascii;
+}
+
+TEST(ReportJson, EveryAsciiByteReadsBackAsItself)
+{
+    for (int byte = 0; byte < 0x80; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        for (const std::string& text : {one, "a" + one + "z", one + one + "\\\"" + one}) {
+            const std::string json = jsonString(text);
+            for (size_t i = 0; i < json.size(); ++i)
+                EXPECT_GE(static_cast<unsigned char>(json[i]), 0x20)
+                    << "raw control byte in " << testing::PrintToString(json);
+            EXPECT_EQ(roundTrip(text), text) << "byte " << byte << ": " << testing::PrintToString(json);
+        }
+    }
+}
+
+TEST(ReportJson, QuotesAndBackslashesInEveryArrangementReadBack)
+{
+    const std::string pieces[] = {"\"", "\\", "\\\"", "\"\\", "\\\\", "\\u0041", "/", "\\n"};
+    for (const std::string& a : pieces)
+        for (const std::string& b : pieces)
+            for (const std::string& c : pieces) {
+                const std::string text = a + b + "x" + c;
+                EXPECT_EQ(roundTrip(text), text) << testing::PrintToString(jsonString(text));
+            }
+}
+
+// Every pair of bytes, with text around it: the output always reads back as
+// well-formed UTF-8; well-formed input unchanged; otherwise every ASCII byte kept in order.
+TEST(ReportJson, EveryPairOfBytesReadsBack)
+{
+    for (int first = 0; first < 0x100; ++first)
+        for (int second = 0; second < 0x100; ++second) {
+            const std::string text = std::string("<") + static_cast<char>(first) + static_cast<char>(second) + ">";
+            const std::optional<std::string> back = roundTrip(text);
+            ASSERT_TRUE(back) << first << " " << second << ": " << testing::PrintToString(jsonString(text));
+            ASSERT_TRUE(IsWellFormedUtf8(*back));
+            if (IsWellFormedUtf8(text))
+                ASSERT_EQ(*back, text) << first << " " << second;
+            else
+                ASSERT_EQ(asciiOf(*back), asciiOf(text)) << first << " " << second;
+        }
+}
+
+TEST(ReportJson, TheStrictReaderRefusesWhatALenientOneLetsThrough)
+{
+    const struct {
+        std::string json;
+        bool valid;
+    } cases[] = {
+        {R"({"a": [1, -2.5e3, true, false, null, "x"]})", true},
+        {"\"\\ud83d\\ude00\"", true},
+        {std::string("\"a\x0b\""), false}, // a raw control character
+        {std::string("\"a\x1b\""), false},
+        {"\"a\\\"", false},     // the closing quote escaped
+        {"\"\\x41\"", false},   // no such escape
+        {"\"\\u12\"", false},   // a short one
+        {"\"\\ud83d\"", false}, // a lone surrogate
+        {"\"\\ude00\\ud83d\"", false},
+        {"\"\xC3\"", false}, // malformed UTF-8
+        {"\"\xED\xA0\x80\"", false},
+        {"[1, 2,]", false},
+        {"{\"a\": 1,}", false},
+        {"01", false},
+        {"\"a\" \"b\"", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrictJsonReader::parse(c.json).has_value(), c.valid) << testing::PrintToString(c.json);
 }
 
 // Part of Windows-1252: the euro sign, Y with diaeresis and the Latin-1 letters.
@@ -83,16 +171,32 @@ TEST(ReportJson, RowsAreKeyedByTheirListsColumnsInReportOrder)
          {ListRow{"Up \"date\"", "C:\\up.exe /x, /y", "Software\\Run", "2"}}},
     };
     const CodePageTable table = latinTable();
+    const ReportJsonHead head{
+        .program = "Windows INFO @ Lumora",
+        .release = "03/07/2023",
+        .computer = "CAF\xC9",
+        .domain = "WORKGROUP",
+        .uuid = "4C4C4544-0042-3510-8052-B4C04F4B4E31",
+        .machineGuid = "6f1e3c2a-8d7b-4e55-9a0c-2b1d4f6e8a90",
+        .written = CivilDateTime{{2026, 12, 12}, 22, 58, 1},
+        .errors = {"ERROR I_GetWinSerial() !", "Fichier \xE9"},
+    };
     const std::string json =
-        BuildReportJson({"Windows INFO @ Lumora", "03/07/2023", "CAF\xC9", CivilDateTime{{2026, 12, 12}, 22, 58, 1}},
-                        sections, [&table](std::string_view text) { return SingleByteToUtf8(text, table); });
+        BuildReportJson(head, sections, [&table](std::string_view text) { return SingleByteToUtf8(text, table); });
     EXPECT_EQ(json, R"({
   "program": "Windows INFO @ Lumora",
+  "format": 2,
   "release": "03/07/2023",
   "computer": "CAF)"
                     "\xC3\x89"
                     R"(",
+  "domain": "WORKGROUP",
+  "uuid": "4C4C4544-0042-3510-8052-B4C04F4B4E31",
+  "machine_guid": "6f1e3c2a-8d7b-4e55-9a0c-2b1d4f6e8a90",
   "written": "2026-12-12T22:58:01Z",
+  "errors": ["ERROR I_GetWinSerial() !", "Fichier )"
+                    "\xC3\xA9"
+                    R"("],
   "pages": [
     {"caption": "General", "columns": ["Description", "Information"], "rows": [
       {"Description": "Computer Name", "Information": "CAF)"
@@ -113,7 +217,7 @@ TEST(ReportJson, RowsAreKeyedByTheirListsColumnsInReportOrder)
 TEST(ReportJson, TypedValuesFollowTheColumnKeys)
 {
     const auto same = [](std::string_view text) { return std::string(text); };
-    const ReportJsonHead head{"t", "r", "", CivilDateTime{{2026, 1, 1}, 0, 0, 0}};
+    const ReportJsonHead head{.program = "t", .release = "r", .written = CivilDateTime{{2026, 1, 1}, 0, 0, 0}};
     const std::vector<ReportSection> sections = {
         {"Installed Programs",
          {"Program", "Version"},
@@ -135,11 +239,52 @@ TEST(ReportJson, TypedValuesFollowTheColumnKeys)
 
 TEST(ReportJson, AnEmptyReport)
 {
-    const ReportJsonHead head{"t", "r", "", CivilDateTime{{2026, 1, 1}, 0, 0, 0}};
+    const ReportJsonHead head{.program = "t", .release = "r", .written = CivilDateTime{{2026, 1, 1}, 0, 0, 0}};
     const auto same = [](std::string_view text) { return std::string(text); };
     EXPECT_EQ(BuildReportJson(head, {}, same),
-              "{\n  \"program\": \"t\",\n  \"release\": \"r\",\n  \"computer\": \"\",\n"
-              "  \"written\": \"2026-01-01T00:00:00Z\",\n  \"pages\": []\n}\n");
+              "{\n  \"program\": \"t\",\n  \"format\": 2,\n  \"release\": \"r\",\n  \"computer\": \"\",\n"
+              "  \"domain\": \"\",\n  \"uuid\": \"\",\n  \"machine_guid\": \"\",\n"
+              "  \"written\": \"2026-01-01T00:00:00Z\",\n  \"errors\": [],\n  \"pages\": []\n}\n");
+}
+
+// Hostile bytes in every place the report puts a text: the whole document reads
+// back, its head in the order readers expect, each text as the escaper gave it.
+TEST(ReportJson, AWholeReportOfHostileTextsReadsBack)
+{
+    std::string hostile = "q\"b\\s/";
+    for (int byte = 0; byte < 0x20; ++byte) hostile += static_cast<char>(byte);
+    hostile += "\x7f\xC3\xA9\xC3\x80\xFF\xED\xA0\x80"
+               "end";
+    const auto same = [](std::string_view text) { return std::string(text); };
+    const ReportJsonHead head{
+        .program = hostile,
+        .release = hostile,
+        .computer = hostile,
+        .domain = hostile,
+        .uuid = hostile,
+        .machineGuid = hostile,
+        .written = CivilDateTime{{2026, 1, 1}, 0, 0, 0},
+        .errors = {hostile, ""},
+    };
+    const std::vector<ReportSection> sections = {
+        {hostile, {hostile, "b"}, {InventoryRow(ListRow{hostile, hostile, "", ""}, {{hostile, hostile}}, {})}},
+    };
+    const std::optional<JsonValue> report = StrictJsonReader::parse(BuildReportJson(head, sections, same));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->keys, (std::vector<std::string>{"program", "format", "release", "computer", "domain", "uuid",
+                                                      "machine_guid", "written", "errors", "pages"}));
+    const std::string expected = *roundTrip(hostile);
+    for (const char* key : {"program", "release", "computer", "domain", "uuid", "machine_guid"})
+        EXPECT_EQ(report->member(key)->text, expected) << key;
+    EXPECT_EQ(report->member("format")->text, "2");
+    ASSERT_EQ(report->member("errors")->elements.size(), 2u);
+    EXPECT_EQ(report->member("errors")->elements[0].text, expected);
+    const JsonValue& page = report->member("pages")->elements.at(0);
+    EXPECT_EQ(page.member("caption")->text, expected);
+    EXPECT_EQ(page.member("columns")->elements.at(0).text, expected);
+    const JsonValue& row = page.member("rows")->elements.at(0);
+    EXPECT_EQ(row.keys, (std::vector<std::string>{expected, "b", expected}));
+    for (const JsonValue& value : row.elements) EXPECT_EQ(value.text, expected);
 }
 
 } // namespace

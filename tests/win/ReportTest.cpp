@@ -17,8 +17,14 @@
 #include "app/model/ReportJsonFile.h"
 #include "app/model/ReportSections.h"
 #include "sysinfo/GeneralInfo.h"
+#include "platform/ComPtr.h"
 #include "platform/FindFile.h"
+#include "platform/RegKey.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
+#include "app/model/ReportCommand.h"
+#include "sysinfo/MachineIdentity.h"
+#include "tests/unit/StrictJson.h"
 #include "tests/support/Boxes.h"
 #include "tests/support/Fixtures.h"
 #include "tools/ui/Utils.h"
@@ -192,18 +198,75 @@ TEST(WriteReport, AFileThatCannotBeCreatedIsAnErrorAndNoQuestion)
     TfMsWinInfo form(fixtureCollectors());
     form.FillAllPages();
     BoxRecorder boxes;
-    for (const std::string& target : {readOnly, folder / "no such folder\\WinInfo.TXT"}) {
+    const struct {
+        std::string target;
+        DWORD reason;
+    } cases[] = {{readOnly, ERROR_ACCESS_DENIED}, {folder / "no such folder\\WinInfo.TXT", ERROR_PATH_NOT_FOUND}};
+    for (const auto& [target, reason] : cases) {
         try {
             form.WriteReport(target);
             ADD_FAILURE() << "no error for " << target;
         } catch (const AppError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
+            // The system's own words: a scheduled run must tell these two apart.
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + target + ": " + SystemMessageText(reason));
+            EXPECT_FALSE(SystemMessageText(reason).empty());
         }
         EXPECT_FALSE(BusyCursor::active());
     }
     EXPECT_TRUE(boxes.boxes().empty()) << "no confirmation after a failure";
     EXPECT_EQ(ReadTextFile(readOnly), "old report");
     EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"old.txt"}));
+}
+
+// "/report FILE /format:json": the errors met while collecting are in the head,
+// the machine's identity beside its name, and the whole file reads back.
+TEST(ReportJson, TheScriptReportCarriesTheCollectorsErrorsAndTheMachinesIdentity)
+{
+    const ComApartment com; // as the program's entry has it
+    TempFolder folder("jsonreport");
+    const std::string target = folder / "report.json";
+    InventoryCollectors collectors = fixtureCollectors();
+    collectors.of(InventoryId::Drives) = [](const RowSink& add) {
+        add(InventoryRow(ListRow{"C:\\", "Fixed", "1-2", "9 MB (1 MB)"}));
+        add.notice("Drive A: is not ready !");
+    };
+    collectors.of(InventoryId::Printers) = [](const RowSink& add) { add.notice("ERROR GetPrinters() !"); };
+    ASSERT_EQ(RunReportCommand(target, collectors, ReportFormat::Json), 0);
+    const std::optional<JsonValue> report = StrictJsonReader::parse(ReadTextFile(target));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->member("format")->text, "2");
+    const JsonValue& errors = *report->member("errors");
+    ASSERT_EQ(errors.elements.size(), 2u);
+    EXPECT_EQ(errors.elements[0].text, "Drive A: is not ready !");
+    EXPECT_EQ(errors.elements[1].text, "ERROR GetPrinters() !");
+
+    const MachineIdentity identity = ReadMachineIdentity();
+    EXPECT_FALSE(identity.uuid.empty());
+    EXPECT_EQ(report->member("uuid")->text, identity.uuid);
+    EXPECT_EQ(report->member("machine_guid")->text, identity.machineGuid);
+    EXPECT_EQ(report->member("domain")->text, identity.domain);
+}
+
+TEST(MachineIdentity, UuidGuidAndWorkgroupOfThisMachine)
+{
+    const ComApartment com;
+    const MachineIdentity identity = ReadMachineIdentity();
+    // 8-4-4-4-12 hexadecimal digits, upper case.
+    ASSERT_EQ(identity.uuid.size(), 36u) << identity.uuid;
+    for (size_t i = 0; i < identity.uuid.size(); ++i) {
+        const char c = identity.uuid[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23)
+            EXPECT_EQ(c, '-') << identity.uuid;
+        else
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << identity.uuid;
+    }
+    // Read in the 64-bit view also by a 32-bit build, where its own view lacks it.
+    const RegKey key =
+        RegKey::open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", KEY_QUERY_VALUE | KEY_WOW64_64KEY);
+    ASSERT_TRUE(key.isOpen());
+    EXPECT_EQ(identity.machineGuid, key.readText("MachineGuid"));
+    EXPECT_FALSE(identity.machineGuid.empty());
+    EXPECT_EQ(identity.domain, "WORKGROUP");
 }
 
 } // namespace
