@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A file's bytes of any encoding: UTF-16 and back is well-formed, exact for
     // well-formed input; a cut never leaves half a character on either side.
-    const std::string back = Utf16ToUtf8(Utf8ToUtf16(text));
-    if (!IsWellFormedUtf8(back)) std::abort();
-    if (IsWellFormedUtf8(text) && back != text) std::abort();
+    const std::string roundTrip = Utf16ToUtf8(Utf8ToUtf16(text));
+    if (!IsWellFormedUtf8(roundTrip)) std::abort();
+    if (IsWellFormedUtf8(text) && roundTrip != text) std::abort();
     if (IsWellFormedUtf8(text)) {
         const size_t cut = Utf8CutBefore(text, size / 2);
         if (cut > size / 2 || !IsWellFormedUtf8(text.substr(0, cut)) || !IsWellFormedUtf8(text.substr(cut)))
