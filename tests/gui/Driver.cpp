@@ -305,7 +305,9 @@ std::vector<std::vector<std::string>> ProgramUnderTest::rows(int listId) const
         std::vector<std::string> texts;
         for (int column = 0; column < columnCount; ++column) {
             const size_t length = static_cast<size_t>(std::max<LRESULT>(lengths[column], 0));
-            if (length < kShortSize - 1) {
+            // The control cuts a UTF-8 text before a character that would not fit
+            // whole: up to three bytes short of the buffer may still be cut.
+            if (length < kShortSize - 4) {
                 const char* text = shortTexts.data() + kShortSize * column;
                 texts.emplace_back(text, strnlen(text, length));
                 continue;
