@@ -35,14 +35,14 @@ std::string Iso8601Utc(const CivilDateTime& utc);
 constexpr int kReportJsonFormat = 2;
 
 struct ReportJsonHead {
-    std::string program;             // the application title
-    std::string release;             // the release date text
-    std::string computer;            // as the General page shows it
-    std::string domain;              // the domain or workgroup
-    std::string uuid;                // the SMBIOS system UUID, empty when unknown
-    std::string machineGuid;         // Windows' MachineGuid, empty when unknown
-    CivilDateTime written;           // UTC
-    std::vector<std::string> errors; // texts of the errors met while collecting
+    std::string program{};             // the application title
+    std::string release{};             // the release date text
+    std::string computer{};            // as the General page shows it
+    std::string domain{};              // the domain or workgroup
+    std::string uuid{};                // the SMBIOS system UUID, empty when unknown
+    std::string machineGuid{};         // Windows' MachineGuid, empty when unknown
+    CivilDateTime written{};           // UTC
+    std::vector<std::string> errors{}; // texts of the errors met while collecting
 };
 
 // The whole JSON report. A row keeps as many of its texts (caption, then the
