@@ -69,8 +69,10 @@ foreach(name ${wininfo_delayed_libraries})
     set(kill_at --kill-at)
   endif()
   if(${wininfo_delay_dir}/${name}.def IS_NEWER_THAN ${lib})
-    execute_process(COMMAND ${WININFO_DLLTOOL} --input-def ${wininfo_delay_dir}/${name}.def --dllname ${dll}
-                            --output-delaylib ${lib} ${kill_at}
+    # Relative names: dlltool names its symbols after the library's path, which must not depend on the folder.
+    execute_process(COMMAND ${WININFO_DLLTOOL} --input-def ${name}.def --dllname ${dll}
+                            --output-delaylib lib${name}.a ${kill_at}
+                    WORKING_DIRECTORY ${wininfo_delay_dir}
                     RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "dlltool could not make the delay-import library of ${dll}")

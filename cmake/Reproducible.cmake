@@ -7,4 +7,6 @@ if(WIN32)
   add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
                       "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build>")
   add_link_options(-Wl,--no-insert-timestamp)
+  # objcopy writes the time into the copies it makes unless told a fixed one.
+  set(WININFO_OBJCOPY ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
 endif()
