@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/ComPtr.h"
+#include "platform/DllSearch.h"
 #include "app/MsWinInfo.h"
 #include "app/model/ReportCommand.h"
 #include "sysinfo/WSocket.h"
@@ -14,6 +15,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    RestrictDllSearchToSystem32();
     const ProgramOptions options = ParseProgramOptions(ProgramArguments(GetCommandLineA()));
     // The one apartment of the user-interface thread, for the shell's link object and the WMI and automation calls.
     const ComApartment com;

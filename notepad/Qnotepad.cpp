@@ -22,6 +22,7 @@
 #include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
 #include "tools/ui/Utils.h"
+#include "ziplibs/format/Secret.h"
 
 namespace {
 
@@ -331,6 +332,11 @@ void TfNotePad::SaveasZIPencrypted1Click()
                     ChangeExtension(NameOfPath(fileName_), ".ZIP"), "ZIP", zipName))
         return;
     std::string password;
+    // Wiped however the export ends, an error thrown out of it included.
+    struct WipeOnExit {
+        std::string& text;
+        ~WipeOnExit() { zipfmt::WipeString(text); }
+    } wipePassword{password};
     if (!PasswordQuery("Password", "Please type your password", "Please type it again", password, kMaxPassword)) return;
     bool made = false;
     {

@@ -387,8 +387,10 @@ void TZip::answerPassword(zipdll::CallbackRecord& record)
     const std::string prompt = record.number == 3 ? format1("A new password is required for \"%s\"", recordText(record))
                                                   : std::string("Password is invalid, please retry ...");
     std::string answer;
-    if (InputQuery(ApplicationTitle(), prompt, answer, true) && !answer.empty()) {
-        setText(record, answer);
+    const bool answered = InputQuery(ApplicationTitle(), prompt, answer, true) && !answer.empty();
+    if (answered) setText(record, answer);
+    zipfmt::WipeString(answer);
+    if (answered) {
         record.flag = 1;
         if (record.number > 0) --record.number;
         return;

@@ -9,12 +9,14 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "notepad/ZipDirectory.h"
 #include "platform/UiHandles.h"
 #include "tools/ui/Utils.h"
 #include "ziplibs/ZipDllApi.h"
+#include "ziplibs/format/Secret.h"
 
 // The component's own errors; the caller's error box shows the message.
 class ZipException : public AppError {
@@ -49,7 +51,7 @@ public:
     // Opens the archive, or creates an empty one (22 bytes) for a new name; reads its directory.
     void SetZipFileName(const std::string& name);
 
-    const std::string& ZipPassword() const { return password_; }
+    std::string_view ZipPassword() const { return password_.view(); }
     // Throws ZipException "Passwords must be 80 characters or less." for a longer one.
     void SetZipPassword(const std::string& password);
 
@@ -110,7 +112,7 @@ private:
     std::string extractFolder() const;
 
     std::string zipFileName_;
-    std::string password_;
+    zipfmt::SecretString password_;
     zipdir::Directory dir_;
     bool multiDisk_ = false;
 
@@ -144,7 +146,8 @@ private:
     zipdll::AddCommand record_{};
     std::vector<zipdll::AddFileSpec> files_;
     std::vector<std::string> specs_;
-    std::string password_, archive_, tempDir_, comment_, root_;
+    zipfmt::SecretString password_;
+    std::string archive_, tempDir_, comment_, root_;
 };
 
 // The test command record, as ExtractFiles hands it to UnzDllExec.
@@ -160,7 +163,8 @@ private:
     zipdll::TestCommand record_{};
     std::vector<zipdll::TestFileSpec> files_;
     std::vector<std::string> specs_;
-    std::string password_, archive_, baseDir_;
+    zipfmt::SecretString password_;
+    std::string archive_, baseDir_;
 };
 
 // The callback the libraries call (standard calling convention).

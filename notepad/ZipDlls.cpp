@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "notepad/Zip.h"
+#include "platform/DllSearch.h"
+#include "platform/FullPath.h"
 #include "platform/QuietErrorMode.h"
 #include "platform/UiHandles.h"
 
@@ -31,7 +33,9 @@ template <typename Functions>
 void load(Library& library, Functions& functions, const std::string& dllDir)
 {
     if (library.module) return;
-    const std::string path = dllDir.empty() ? std::string(library.fileName) : dllDir + "\\" + library.fileName;
+    // By full path, never by search: a copy in the current folder or on PATH is never taken.
+    const std::string folder = dllDir.empty() ? ProgramFolder() : FullPathName(dllDir);
+    const std::string path = folder + "\\" + library.fileName;
     UniqueModule module;
     {
         const QuietErrorMode quiet;

@@ -1,5 +1,5 @@
 // The ZIP engine's two libraries, ZipDll.dll and UnzDll.dll, loaded at run time
-// by name. Each is held by one process-wide handle from its first use until the
+// by full path. Each is held by one process-wide handle from its first use until the
 // ZIP component that used it is destroyed.
 #pragma once
 
@@ -17,7 +17,7 @@ struct UnzDllFunctions {
     zipdll::VersionFn version = nullptr;
 };
 
-// Load the library from dllDir (empty: the system's library search) unless it is
+// Load the library from dllDir (empty: the program's own folder) unless it is
 // loaded already. Throw ZipException "Unable to load "ZipDll.dll"." (or UnzDll)
 // when it cannot be loaded or lacks an export, and "Error - invalid version of
 // ZipDll.dll or UnzDll.dll" when its version is below 160.

@@ -8,7 +8,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 packages=(cmake ninja-build ccache g++ clang libclang-rt-14-dev python3 python3-jsonschema sqlite3
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 libz-mingw-w64-dev googletest
   wine wine64 wine32:i386 xvfb xauth imagemagick cups printer-driver-cups-pdf libcups2:i386 zip unzip p7zip-full
-  poppler-utils nmap fonts-wqy-microhei)
+  poppler-utils nmap osslsigncode openssl fonts-wqy-microhei)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

@@ -3,7 +3,8 @@
 # natively (pure code under AddressSanitizer/UBSan), then under wine with Xvfb
 # the 64-bit suite, and the 32-bit suite where this machine can run 32-bit
 # programs (elsewhere the 32-bit build is built and linked, and the summary says
-# it did not run); last, the scripts' own checks.
+# it did not run); last, the scripts' own checks, the reproducible release and
+# the signing script.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -50,6 +51,20 @@ if "$root/tests/scripts/check-scripts.sh" </dev/null; then
   echo "scripts: passed (run.sh falls back to the 64-bit build; a prefix that cannot be made fails its suite)" >>"$summary"
 else
   echo "scripts: FAILED" >>"$summary"; status=1
+fi
+
+echo "== reproducible release"
+if "$root/scripts/check-reproducible.sh" x86_64 </dev/null; then
+  echo "reproducible: passed (the 64-bit release files built in two folders are the same bytes)" >>"$summary"
+else
+  echo "reproducible: FAILED" >>"$summary"; status=1
+fi
+
+echo "== signing"
+if "$root/tests/scripts/check-signing.sh" "$root/build/i686/release" </dev/null; then
+  echo "signing: passed (a throwaway certificate signs the release; a changed file fails verification)" >>"$summary"
+else
+  echo "signing: FAILED" >>"$summary"; status=1
 fi
 
 echo

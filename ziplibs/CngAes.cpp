@@ -12,6 +12,8 @@ bool succeeded(NTSTATUS status) { return status >= 0; }
 class CngAesBlocks : public zipfmt::AesBlocks {
 public:
     explicit CngAesBlocks(BcryptKey key) : key_(std::move(key)) {}
+    // The last output is key stream.
+    ~CngAesBlocks() override { SecureZeroMemory(out_.data(), out_.size()); }
     bool encrypt(unsigned char* blocks, std::size_t count) override
     {
         const ULONG size = static_cast<ULONG>(count * zipfmt::kAesBlockSize);
@@ -77,7 +79,7 @@ bool CngAesProvider::deriveKey(std::string_view password, const unsigned char* s
         BCryptDeriveKeyPBKDF2(hmac_.get(), secret.empty() ? &none : secret.data(), static_cast<ULONG>(secret.size()),
                               saltCopy.empty() ? &none : saltCopy.data(), static_cast<ULONG>(saltCopy.size()),
                               iterations, out, static_cast<ULONG>(outSize), 0);
-    std::fill(secret.begin(), secret.end(), 0);
+    SecureZeroMemory(secret.data(), secret.size());
     return succeeded(status);
 }
 

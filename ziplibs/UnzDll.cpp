@@ -22,6 +22,7 @@
 #include "ziplibs/CngAes.h"
 #include "ziplibs/WinFiles.h"
 #include "ziplibs/ZipDllApi.h"
+#include "ziplibs/format/Secret.h"
 #include "ziplibs/format/ZipReader.h"
 
 using namespace ziplib;
@@ -104,7 +105,7 @@ private:
     CallbackChannel& channel_;
     WinInputFile archive_;
     zipfmt::ArchiveDirectory dir_;
-    std::string password_;
+    zipfmt::SecretString password_;
     std::string archiveName_;
     std::string base_;
     CngAesProvider aes_;
@@ -128,9 +129,12 @@ bool TestJob::passwordFor(const zipfmt::ArchiveEntry& entry, std::uint64_t dataO
         std::string text = shown;
         int flag = 0;
         int number = attempts;
-        if (!channel_.ask(zipdll::kPasswordRequest, number, text, flag)) return false;
-        if (flag != 1 || text.empty()) break;
-        password_ = text;
+        const bool asked = channel_.ask(zipdll::kPasswordRequest, number, text, flag);
+        const bool answered = asked && flag == 1 && !text.empty();
+        if (answered) password_ = text;
+        zipfmt::WipeString(text);
+        if (!asked) return false;
+        if (!answered) break;
         if (zipfmt::PasswordPassesCheck(archive_, entry, dataOffset, password_, aes())) return true;
         attempts = std::min(number, attempts - 1);
     }
@@ -244,6 +248,9 @@ bool TestJob::processEntry(const zipfmt::ArchiveEntry& entry)
     std::string why;
     if (!zipfmt::LocateEntryData(archive_, dir_, entry, dataOffset, why))
         return fail(zipdll::kErrorFormat, "\"" + shown + "\": " + why + ".");
+    // An encryption this library cannot decode is reported as such, never as a wrong password.
+    if (entry.encrypted() && !zipfmt::EntryEncryptionSupported(entry, aes()))
+        return reportResult(zipfmt::EntryResult::Unsupported, shown);
     if (entry.encrypted() && !entry.isFolder() && !passwordFor(entry, dataOffset, shown)) return false;
     if (!cmd_.testOnly) return extractEntry(entry, dataOffset, shown);
     if (const std::string problem = nameProblem(entry); !problem.empty())
@@ -273,7 +280,7 @@ int TestJob::testOnCores(const std::vector<const zipfmt::ArchiveEntry*>& chosen,
 {
     struct Slot {
         std::uint64_t dataOffset = 0;
-        std::string password;
+        zipfmt::SecretString password;
         std::atomic<std::uint64_t> progressed{0};
         bool queued = false;
         bool done = false;
@@ -351,7 +358,8 @@ int TestJob::testOnCores(const std::vector<const zipfmt::ArchiveEntry*>& chosen,
             // A name the test refuses is reported in its turn, without decoding.
             if (!nameProblem(entry).empty()) continue;
             if (entry.encrypted() && !entry.isFolder() &&
-                (password_.empty() || !zipfmt::PasswordPassesCheck(archive_, entry, slot.dataOffset, password_, aes())))
+                (password_.empty() || !zipfmt::EntryEncryptionSupported(entry, aes()) ||
+                 !zipfmt::PasswordPassesCheck(archive_, entry, slot.dataOffset, password_, aes())))
                 return;
             slot.password = password_;
             slot.queued = true;
@@ -405,7 +413,7 @@ int TestJob::run()
 {
     if (!cmd_.archive || !*cmd_.archive) return fail(zipdll::kErrorFormat, "No archive name was given."), 0;
     archiveName_ = cmd_.archive;
-    password_ = cmd_.password ? cmd_.password : "";
+    password_ = cmd_.password;
     if (!archive_.open(archiveName_, FILE_SHARE_READ))
         return fail(zipdll::kErrorFormat, "Cannot open \"" + archiveName_ + "\": " + archive_.lastError() + "."), 0;
     std::string why;

@@ -256,6 +256,8 @@ bool CallbackChannel::ask(int code, int& number, std::string& text, int& flag)
     if (callback_(&record) == zipdll::kStop) cancelled_ = true;
     record.text[sizeof record.text - 1] = '\0';
     text = record.text;
+    // The text may be a password the caller typed.
+    SecureZeroMemory(record.text, sizeof record.text);
     number = record.number;
     flag = record.flag;
     return !cancelled_;

@@ -22,6 +22,7 @@
 #include "ziplibs/EncoderPool.h"
 #include "ziplibs/WinFiles.h"
 #include "ziplibs/ZipDllApi.h"
+#include "ziplibs/format/Secret.h"
 #include "ziplibs/format/ZipReader.h"
 #include "ziplibs/format/ZipWriter.h"
 
@@ -42,6 +43,7 @@ struct SourceFile {
     std::uint64_t size = 0;
     FILETIME lastWrite{};
     DWORD attributes = 0;
+    std::size_t spec = 0; // the file specification that found it
 };
 
 bool isWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -148,6 +150,7 @@ private:
     void walkFolder(const std::wstring& folder, const std::wstring& pattern, const std::wstring& root, bool recurse);
     void addSource(const std::wstring& path, const WIN32_FIND_DATAW& data, const std::wstring& root);
     std::wstring entryNameFor(const std::wstring& path, const std::wstring& root, bool folder) const;
+    bool checkPasswords();
     bool chooseEncryption(zipfmt::EncodeOptions& options);
     bool error(int level, const std::string& text)
     {
@@ -156,7 +159,7 @@ private:
     }
     int write();
     bool plan();
-    std::vector<zipfmt::EncodeOptions> saltedOptions(const zipfmt::EncodeOptions& base) const;
+    std::vector<zipfmt::EncodeOptions> jobOptions(const zipfmt::EncodeOptions& base) const;
     Encoded encode(std::size_t i, const zipfmt::EncodeOptions& options, const std::atomic<bool>& stop) const;
     bool writeEntry(std::size_t i, zipfmt::ArchiveWriter& writer, EncoderPool& pool,
                     const zipfmt::EncodeOptions& options, zipfmt::BlockDeflater* blocks);
@@ -165,6 +168,7 @@ private:
     const zipdll::AddCommand& cmd_;
     CallbackChannel& channel_;
     std::vector<SourceFile> sources_;
+    std::size_t currentSpec_ = 0;
     std::string archive_;
     std::optional<CngAesProvider> aes_;
     // The plan: the existing archive, which of its entries stay, and the files to add.
@@ -203,6 +207,7 @@ void ArchiveUpdate::addSource(const std::wstring& path, const WIN32_FIND_DATAW& 
     source.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     source.lastWrite = data.ftLastWriteTime;
     source.attributes = data.dwFileAttributes;
+    source.spec = currentSpec_;
     const std::wstring name = entryNameFor(path, root, source.folder);
     source.shownName = FromWideStrict(name);
     source.utf8Name = EncodeEntryName(name, source.entryName);
@@ -280,8 +285,10 @@ bool ArchiveUpdate::collectSpec(const zipdll::AddFileSpec& spec)
 
 bool ArchiveUpdate::collect()
 {
-    for (int i = 0; i < cmd_.specCount; ++i)
+    for (int i = 0; i < cmd_.specCount; ++i) {
+        currentSpec_ = static_cast<std::size_t>(i);
         if (!collectSpec(cmd_.specs[i])) return false;
+    }
     // One entry per name. A file that two patterns both match goes in once, and
     // so does a folder; two different files would lose one of them: refused.
     std::vector<SourceFile> unique;
@@ -354,14 +361,27 @@ bool ArchiveUpdate::plan()
     return true;
 }
 
-// Random bytes for the encryption headers, drawn here: workers share nothing but their slot.
-std::vector<zipfmt::EncodeOptions> ArchiveUpdate::saltedOptions(const zipfmt::EncodeOptions& base) const
+// Each file's encryption: its specification's password when that asks for
+// encryption (the command's password when it names none), else the command's.
+// Random bytes for the encryption headers are drawn here: workers share nothing but their slot.
+std::vector<zipfmt::EncodeOptions> ArchiveUpdate::jobOptions(const zipfmt::EncodeOptions& base) const
 {
     std::random_device device;
     std::mt19937 random(device() ^ static_cast<unsigned>(GetTickCount()) ^ GetCurrentProcessId());
     std::vector<zipfmt::EncodeOptions> options(jobs_.size(), base);
-    for (zipfmt::EncodeOptions& o : options)
+    for (std::size_t i = 0; i < jobs_.size(); ++i) {
+        zipfmt::EncodeOptions& o = options[i];
+        const zipdll::AddFileSpec& spec = cmd_.specs[jobs_[i].spec];
+        o.encrypt = cmd_.encrypt != 0 || spec.encrypt != 0;
+        if (spec.encrypt && spec.password && *spec.password)
+            o.password = spec.password;
+        else if (o.encrypt)
+            o.password = cmd_.password;
+        else
+            o.password.clear();
+        if (!o.encrypt) o.aes = nullptr;
         for (unsigned char& b : o.salt) b = static_cast<unsigned char>(random());
+    }
     return options;
 }
 
@@ -441,11 +461,10 @@ bool ArchiveUpdate::commit(zipfmt::ArchiveWriter& writer, WinOutputFile& out, Te
 
 int ArchiveUpdate::write()
 {
-    const bool encrypt = cmd_.encrypt != 0 && cmd_.password && *cmd_.password;
+    bool encrypt = cmd_.encrypt != 0;
+    for (int i = 0; i < cmd_.specCount; ++i) encrypt = encrypt || cmd_.specs[i].encrypt != 0;
     zipfmt::EncodeOptions base;
     base.level = std::clamp(cmd_.level, 0, 9);
-    base.encrypt = encrypt;
-    if (encrypt) base.password = cmd_.password;
     if (encrypt && !chooseEncryption(base)) return 0;
     if (!plan()) return 0;
     if (jobs_.empty()) {
@@ -473,7 +492,7 @@ int ArchiveUpdate::write()
             return error(zipdll::kErrorOutput, "Cannot copy \"" + oldDir_.entries[i].name + "\": " + why + "."), 0;
     }
 
-    const std::vector<zipfmt::EncodeOptions> options = saltedOptions(base);
+    const std::vector<zipfmt::EncodeOptions> options = jobOptions(base);
     // Few workers and a short window: compressed files wait in memory, and a 32-bit process has little of it.
     const unsigned cores = UsableCores();
     std::vector<bool> small(jobs_.size());
@@ -499,6 +518,22 @@ int ArchiveUpdate::write()
     return static_cast<int>(jobs_.size());
 }
 
+// Encryption asked for without a password would store the files in the clear
+// while the caller believes them protected: refused before anything is written.
+bool ArchiveUpdate::checkPasswords()
+{
+    const bool commandPassword = cmd_.password && *cmd_.password;
+    if (cmd_.encrypt && !commandPassword)
+        return error(zipdll::kErrorPassword, "Encryption needs a password, and none was given: nothing was added.");
+    for (int i = 0; i < cmd_.specCount; ++i) {
+        const zipdll::AddFileSpec& spec = cmd_.specs[i];
+        if (spec.encrypt && !(spec.password && *spec.password) && !commandPassword)
+            return error(zipdll::kErrorPassword, "Encryption of \"" + std::string(spec.spec ? spec.spec : "") +
+                                                     "\" needs a password, and none was given: nothing was added.");
+    }
+    return true;
+}
+
 bool ArchiveUpdate::chooseEncryption(zipfmt::EncodeOptions& options)
 {
     switch (cmd_.encryption) {
@@ -519,6 +554,10 @@ int ArchiveUpdate::run()
 {
     if (!cmd_.archive || !*cmd_.archive) return error(zipdll::kErrorOutput, "No archive name was given."), 0;
     archive_ = FullPathName(cmd_.archive);
+    if (!checkPasswords()) {
+        channel_.send(zipdll::kEndBatch, 0);
+        return 0;
+    }
     if (!collect()) return 0;
     if (sources_.empty()) {
         channel_.message(zipdll::kWarning, "No files to add.");

@@ -86,8 +86,8 @@ enum Encryption : std::int32_t {
 struct AddFileSpec {
     const char* spec;          // 0
     std::int32_t reserved4[2]; // 4
-    const char* password;      // 12: this entry's password, or null
-    Bool32 encrypt;            // 16
+    const char* password;      // 12: password of these files when encrypt is set; null: the command's
+    Bool32 encrypt;            // 16: encrypt these files even when the command does not
     std::int16_t recurse;      // 20: -1 to walk subfolders
     std::int16_t reserved22;
     std::int32_t reserved24[3]; // 24
@@ -103,7 +103,7 @@ struct AddCommand {
     Bool32 trace;         // 16: send kMessageLine lines
     const char* password; // 20
     std::int32_t reserved24;
-    Bool32 encrypt;       // 28
+    Bool32 encrypt;       // 28: encrypt with password; refused without one
     Bool32 includeHidden; // 32: add hidden and system files too
     std::int32_t reserved36[2];
     Bool32 noFolderEntries; // 44: no entries of their own for folders

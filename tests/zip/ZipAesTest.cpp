@@ -1,6 +1,6 @@
-// AES entries (AE-2) in the format code, with stand-in primitives: the layout
-// other archivers expect, the key stream's counter, and what a wrong password,
-// a changed byte or a missing provider give. Also UTF-8 names and the count of
+// AES entries (AE-1 and AE-2) in the format code, with stand-in primitives: the
+// layout other archivers expect, the key stream's counter, and what a wrong
+// password, a changed byte or a missing provider give. Also UTF-8 names and the count of
 // 65535 entries without Zip64.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "FakeAes.h"
 #include "HostileArchives.h"
 #include "notepad/ZipDirectory.h"
+#include "ziplibs/format/Secret.h"
 #include "ziplibs/format/ZipAes.h"
 #include "ziplibs/format/ZipReader.h"
 #include "ziplibs/format/ZipWriter.h"
@@ -73,8 +74,11 @@ TEST(ZipAes, EntriesHaveTheLayoutOtherArchiversRead)
 {
     const ziptest::FakeAesProvider aes;
     for (const int level : {0, 9}) {
-        for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{70000}}) {
+        for (const std::size_t size :
+             {std::size_t{0}, std::size_t{1}, std::size_t{19}, std::size_t{20}, std::size_t{70000}}) {
             SCOPED_TRACE("level " + std::to_string(level) + ", " + std::to_string(size) + " bytes");
+            // From 20 bytes on, AE-1 with the CRC; below, AE-2 without it.
+            const bool ae1 = size >= 20;
             const Bytes data = sample(size);
             const Bytes archive = writeAes({{"report.txt", data}}, level, aes);
             MemoryInput in(archive);
@@ -85,10 +89,13 @@ TEST(ZipAes, EntriesHaveTheLayoutOtherArchiversRead)
             const ArchiveEntry& e = dir.entries[0];
             EXPECT_EQ(e.header.method, kMethodAes);
             EXPECT_EQ(e.header.flags, kFlagEncrypted); // no data descriptor: the sizes stand in the header
-            EXPECT_EQ(e.header.crc, 0u);               // AE-2
+            const std::uint32_t crc = ae1 ? Crc32(0, data.data(), data.size()) : 0;
+            EXPECT_EQ(e.header.crc, crc);
             EXPECT_EQ(e.header.versionNeeded, 51);
             const bool deflated = level > 0 && size > 1000;
-            const Bytes field = {0x01, 0x99, 7, 0, 2, 0, 'A', 'E', 3, static_cast<unsigned char>(deflated ? 8 : 0), 0};
+            const Bytes field = {0x01, 0x99, 7,   0, static_cast<unsigned char>(ae1 ? 1 : 2),
+                                 0,    'A',  'E', 3, static_cast<unsigned char>(deflated ? 8 : 0),
+                                 0};
             EXPECT_EQ(e.extra, field);
             if (!deflated) {
                 EXPECT_EQ(e.header.compressedSize, size + 16 + 2 + 10);
@@ -99,7 +106,7 @@ TEST(ZipAes, EntriesHaveTheLayoutOtherArchiversRead)
             LocalHeader local;
             ASSERT_TRUE(ParseLocalHeader(raw, local));
             EXPECT_EQ(local.method, kMethodAes);
-            EXPECT_EQ(local.crc, 0u);
+            EXPECT_EQ(local.crc, crc);
             EXPECT_EQ(local.compressedSize, e.header.compressedSize);
             ASSERT_EQ(local.extraLength, field.size());
             Bytes localField(field.size());
@@ -121,7 +128,7 @@ TEST(ZipAes, EntriesHaveTheLayoutOtherArchiversRead)
 }
 
 // A changed byte anywhere in the encrypted data or its code fails the entry,
-// though the password's verifier still passes.
+// though the password's verifier still passes, and not a byte of it is handed on.
 TEST(ZipAes, ChangedBytesFailTheAuthenticationCode)
 {
     const ziptest::FakeAesProvider aes;
@@ -136,12 +143,124 @@ TEST(ZipAes, ChangedBytesFailTheAuthenticationCode)
     for (const std::uint64_t at : {offset + 18, offset + 1000, end - 11, end - 1}) {
         Bytes bad = archive;
         bad[at] ^= 0x20;
-        EXPECT_EQ(decode(bad, 0, "Se cret", &aes), EntryResult::AuthenticationError) << "byte " << at - offset;
+        Bytes handedOn;
+        EXPECT_EQ(decode(bad, 0, "Se cret", &aes, &handedOn), EntryResult::AuthenticationError)
+            << "byte " << at - offset;
+        EXPECT_TRUE(handedOn.empty()) << "byte " << at - offset;
     }
     // A changed salt gives other keys: the verifier no longer matches.
     Bytes bad = archive;
     bad[offset] ^= 1;
     EXPECT_EQ(decode(bad, 0, "Se cret", &aes), EntryResult::WrongPassword);
+}
+
+// A wrong password that passes the 2-byte verifier (one in 65536 do) is caught
+// by the code over the data before anything is inflated: the entry fails as
+// authentication, not as damaged compressed data or a wrong size, and nothing
+// reaches the sink. Deflated and stored, AE-1 and AE-2.
+TEST(ZipAes, WrongPasswordPastTheVerifierFailsBeforeDecoding)
+{
+    const ziptest::FakeAesProvider aes;
+    const struct {
+        const char* what;
+        std::size_t size;
+        int level;
+    } cases[] = {{"deflated, AE-1", 40000, 9}, {"stored, AE-1", 500, 0}, {"stored, AE-2", 12, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes archive = writeAes({{"r.txt", sample(c.size)}}, c.level, aes);
+        MemoryInput in(archive);
+        ArchiveDirectory dir;
+        std::string error;
+        ASSERT_TRUE(ReadArchiveDirectory(in, dir, error));
+        std::uint64_t offset = 0;
+        ASSERT_TRUE(LocateEntryData(in, dir, dir.entries[0], offset, error));
+        std::string impostor;
+        for (int i = 0; i < 1000000 && impostor.empty(); ++i) {
+            const std::string candidate = "guess" + std::to_string(i);
+            if (PasswordPassesCheck(in, dir.entries[0], offset, candidate, &aes)) impostor = candidate;
+        }
+        ASSERT_FALSE(impostor.empty());
+        Bytes handedOn;
+        EXPECT_EQ(decode(archive, 0, impostor, &aes, &handedOn), EntryResult::AuthenticationError);
+        EXPECT_TRUE(handedOn.empty());
+    }
+}
+
+// An entry whose field cannot be read, or without the primitives, is not one a
+// password could open: unsupported, so no password is asked for it.
+TEST(ZipAes, EncryptionSupportedTable)
+{
+    const ziptest::FakeAesProvider aes;
+    const struct {
+        const char* what;
+        std::uint16_t method;
+        std::uint16_t flags;
+        Bytes extra;
+        bool withProvider;
+        bool supported;
+    } cases[] = {
+        {"AES, field of 7", kMethodAes, kFlagEncrypted, {0x01, 0x99, 7, 0, 2, 0, 'A', 'E', 3, 8, 0}, true, true},
+        {"AES, longer field",
+         kMethodAes,
+         kFlagEncrypted,
+         {0x01, 0x99, 9, 0, 1, 0, 'A', 'E', 3, 8, 0, 7, 7},
+         true,
+         true},
+        {"AES, no primitives", kMethodAes, kFlagEncrypted, {0x01, 0x99, 7, 0, 2, 0, 'A', 'E', 3, 8, 0}, false, false},
+        {"AES, short field", kMethodAes, kFlagEncrypted, {0x01, 0x99, 5, 0, 2, 0, 'A', 'E', 3}, true, false},
+        {"AES, no field", kMethodAes, kFlagEncrypted, {}, true, false},
+        {"traditional", kMethodDeflated, kFlagEncrypted, {}, false, true},
+        {"strong encryption", kMethodDeflated, kFlagEncrypted | kFlagStrongEncryption, {}, true, false},
+        {"not encrypted", kMethodStored, 0, {}, false, true},
+    };
+    for (const auto& c : cases) {
+        ArchiveEntry entry;
+        entry.header.method = c.method;
+        entry.header.flags = c.flags;
+        entry.extra = c.extra;
+        EXPECT_EQ(EntryEncryptionSupported(entry, c.withProvider ? &aes : nullptr), c.supported) << c.what;
+    }
+}
+
+// An AE-1 entry carries its CRC: data whose code matches but whose CRC does
+// not (written so by a faulty compressor) is a CRC error.
+TEST(ZipAes, Ae1EntriesAreCheckedAgainstTheirCrc)
+{
+    const ziptest::FakeAesProvider aes;
+    Bytes archive = writeAes({{"c.txt", sample(3000)}}, 9, aes);
+    MemoryInput in(archive);
+    ArchiveDirectory dir;
+    std::string error;
+    ASSERT_TRUE(ReadArchiveDirectory(in, dir, error));
+    ASSERT_EQ(decode(archive, 0, "Se cret", &aes), EntryResult::Ok);
+    // The CRC in the central header (at 16 in it).
+    const std::size_t central =
+        archive.size() - kEndRecordSize - kCentralHeaderSize - dir.entries[0].name.size() - dir.entries[0].extra.size();
+    Set32(archive.data() + central + 16, dir.entries[0].header.crc ^ 1);
+    EXPECT_EQ(decode(archive, 0, "Se cret", &aes), EntryResult::CrcError);
+}
+
+// The whole buffer of a wiped text is zero, what stood beyond its last length too.
+TEST(ZipSecrets, WipedTextLeavesNoByteInItsBuffer)
+{
+    std::string text(100, 'p');
+    text.resize(10);
+    const char* buffer = text.data();
+    const std::size_t capacity = text.capacity();
+    WipeString(text);
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(text.data(), buffer); // the same buffer, still allocated
+    for (std::size_t i = 0; i < capacity; ++i) ASSERT_EQ(buffer[i], 0) << i;
+    // A secret takes a shorter text into its old buffer, so the longer one leaves no copy behind.
+    SecretString secret(std::string(60, 'x'));
+    const char* before = secret.c_str();
+    secret = std::string_view("short");
+    EXPECT_EQ(secret.c_str(), before);
+    EXPECT_EQ(secret.view(), "short");
+    SecretString moved(std::move(secret));
+    EXPECT_EQ(moved.view(), "short");
+    EXPECT_TRUE(secret.empty());
 }
 
 // The key stream is the encrypted counter blocks, the counter little-endian from 1,
@@ -181,6 +300,7 @@ TEST(ZipAes, FieldIsFoundAmongOthersAndCheckedTable)
         {"unknown strength", {0x01, 0x99, 7, 0, 2, 0, 'A', 'E', 4, 8, 0}, false, {}},
         {"unknown version", {0x01, 0x99, 7, 0, 3, 0, 'A', 'E', 3, 8, 0}, false, {}},
         {"short field", {0x01, 0x99, 6, 0, 2, 0, 'A', 'E', 3, 8}, false, {}},
+        {"longer field, read by its fields", {0x01, 0x99, 9, 0, 1, 0, 'A', 'E', 2, 8, 0, 0xAA, 0xBB}, true, {1, 2, 8}},
         {"length past the end", {0x01, 0x99, 9, 0, 2, 0, 'A', 'E', 3, 8, 0}, false, {}},
         {"none", other, false, {}},
         {"empty", {}, false, {}},
@@ -196,7 +316,7 @@ TEST(ZipAes, FieldIsFoundAmongOthersAndCheckedTable)
             EXPECT_EQ(field.vendorVersion, c.field.vendorVersion);
             EXPECT_EQ(field.strength, c.field.strength);
             EXPECT_EQ(field.method, c.field.method);
-            EXPECT_EQ(MakeAesField(field), c.extra);
+            if (Get16(c.extra.data() + 2) == kAesExtraDataSize) EXPECT_EQ(MakeAesField(field), c.extra);
         }
     }
 }

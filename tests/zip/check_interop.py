@@ -3,12 +3,26 @@
 7-Zip and Python's zipfile: each must pass their tests with its password (and
 fail 7-Zip's with a wrong one) and hold exactly the listed entries with the
 bytes of their sources. AES entries are checked by 7-Zip alone (Info-ZIP unzip
-and zipfile do not decrypt them); names in UTF-8 are read back by all three."""
+and zipfile do not decrypt them); those of 20 bytes or more are AE-1 and carry
+the CRC of their source, which 7-Zip's test checks too. Names in UTF-8 are read
+back by all three."""
 import collections
 import os
 import subprocess
+import struct
 import sys
 import zipfile
+import zlib
+
+def aes_version(extra):
+    """The vendor version of an AES field 0x9901 in an extra field, or None."""
+    pos = 0
+    while pos + 4 <= len(extra):
+        field_id, length = struct.unpack_from("<HH", extra, pos)
+        if field_id == 0x9901 and length >= 7:
+            return struct.unpack_from("<H", extra, pos + 4)[0]
+        pos += 4 + length
+    return None
 
 root = os.path.join(sys.argv[1], "ours")
 archives = collections.OrderedDict()
@@ -66,9 +80,18 @@ for (name, password, scheme), entries in archives.items():
         with zipfile.ZipFile(path) as z:
             check(z.namelist() == names, f"zipfile names {name}: {z.namelist()}")
             if aes:
+                sources = dict(entries)
                 for info in z.infolist():
                     if not info.is_dir():
                         check(info.compress_type == 99 and info.flag_bits & 1, f"AES entry {name}:{info.filename}")
+                        ae1 = info.file_size >= 20
+                        check(aes_version(info.extra) == (1 if ae1 else 2), f"AE-1 from 20 bytes {name}:{info.filename}")
+                        source = sources.get(info.filename)
+                        if ae1 and source:
+                            with open(os.path.join(root, source), "rb") as f:
+                                check(info.CRC == zlib.crc32(f.read()), f"AE-1 CRC {name}:{info.filename}")
+                        elif not ae1:
+                            check(info.CRC == 0, f"AE-2 without CRC {name}:{info.filename}")
                 continue
             if password:
                 z.setpassword(password.encode("latin-1"))

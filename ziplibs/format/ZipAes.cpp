@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ziplibs/format/Secret.h"
 #include "ziplibs/format/ZipRecords.h"
 
 namespace zipfmt {
@@ -28,7 +29,8 @@ bool FindAesField(const Bytes& extra, AesField& field)
             continue;
         }
         const unsigned char* p = extra.data() + pos + 4;
-        if (length != kAesExtraDataSize || p[2] != 'A' || p[3] != 'E') return false;
+        // Read by its fields: bytes after them (a longer field) change nothing.
+        if (length < kAesExtraDataSize || p[2] != 'A' || p[3] != 'E') return false;
         field.vendorVersion = Get16(p);
         field.strength = p[4];
         field.method = Get16(p + 5);
@@ -63,7 +65,7 @@ bool AesEntryCipher::begin(const AesProvider& provider, std::string_view passwor
     blocks_ = provider.aes(keys.data(), keySize);
     mac_ = provider.hmacSha1(keys.data() + keySize, keySize);
     std::copy_n(keys.data() + 2 * keySize, kAesVerifierSize, verifier);
-    std::fill(keys.begin(), keys.end(), 0);
+    WipeBytes(keys.data(), keys.size());
     counter_ = 0;
     used_ = stream_.size();
     return blocks_ && mac_;
@@ -96,19 +98,20 @@ bool AesEntryCipher::encrypt(unsigned char* data, std::size_t n)
     return xorStream(data, n) && mac_->update(data, n);
 }
 
-bool AesEntryCipher::decrypt(unsigned char* data, std::size_t n)
-{
-    if (!blocks_ || !mac_) return false;
-    return mac_->update(data, n) && xorStream(data, n);
-}
+bool AesEntryCipher::authenticate(const unsigned char* data, std::size_t n) { return mac_ && mac_->update(data, n); }
+
+bool AesEntryCipher::decrypt(unsigned char* data, std::size_t n) { return blocks_ && xorStream(data, n); }
+
+AesEntryCipher::~AesEntryCipher() { WipeBytes(stream_.data(), stream_.size()); }
 
 bool AesEntryCipher::finish(unsigned char (&mac)[kAesMacSize])
 {
     if (!mac_) return false;
     unsigned char full[kSha1Size];
-    if (!mac_->finish(full)) return false;
+    const bool done = mac_->finish(full);
     std::copy_n(full, kAesMacSize, mac);
-    return true;
+    WipeBytes(full, sizeof full);
+    return done;
 }
 
 } // namespace zipfmt

@@ -1,5 +1,6 @@
 #include "ziplibs/format/ZipCrypto.h"
 
+#include "ziplibs/format/Secret.h"
 #include "ziplibs/format/ZipRecords.h"
 
 namespace zipfmt {
@@ -7,6 +8,13 @@ namespace zipfmt {
 ZipCryptoKeys::ZipCryptoKeys(std::string_view password)
 {
     for (char c : password) update(static_cast<unsigned char>(c));
+}
+
+ZipCryptoKeys::~ZipCryptoKeys()
+{
+    WipeBytes(&key0_, sizeof key0_);
+    WipeBytes(&key1_, sizeof key1_);
+    WipeBytes(&key2_, sizeof key2_);
 }
 
 void ZipCryptoKeys::update(unsigned char plain)

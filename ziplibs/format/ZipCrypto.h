@@ -12,6 +12,10 @@ namespace zipfmt {
 class ZipCryptoKeys {
 public:
     explicit ZipCryptoKeys(std::string_view password);
+    ZipCryptoKeys(const ZipCryptoKeys&) = default;
+    ZipCryptoKeys& operator=(const ZipCryptoKeys&) = default;
+    // The keys stand for the password: wiped like it.
+    ~ZipCryptoKeys();
 
     void encrypt(unsigned char* data, std::size_t n);
     void decrypt(unsigned char* data, std::size_t n);

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include "ziplibs/format/Secret.h"
 #include "ziplibs/format/ZipCrypto.h"
 
 namespace zipfmt {
@@ -328,6 +329,37 @@ bool PasswordPassesCheck(InputFile& in, const ArchiveEntry& entry, std::uint64_t
     return header[11] == PasswordCheckByte(entry.header.flags, entry.header.crc, entry.header.time);
 }
 
+namespace {
+
+// Feeds the code of an AES entry with its whole encrypted data, as stored, and
+// compares the result with the code that ends it. progress gets 0 (the bytes
+// are counted when they are decoded) so that the caller can stop.
+EntryResult checkAesCode(InputFile& in, std::uint64_t offset, std::uint64_t remaining, AesEntryCipher& cipher,
+                         Bytes& buffer, const ProgressFn& progress)
+{
+    while (remaining > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, buffer.size()));
+        if (!in.readExact(offset, buffer.data(), want)) return EntryResult::ReadError;
+        if (!cipher.authenticate(buffer.data(), want)) return EntryResult::Unsupported;
+        offset += want;
+        remaining -= want;
+        if (progress && !progress(0)) return EntryResult::Cancelled;
+    }
+    unsigned char stored[kAesMacSize], computed[kAesMacSize];
+    if (!in.readExact(offset, stored, sizeof stored)) return EntryResult::ReadError;
+    if (!cipher.finish(computed)) return EntryResult::Unsupported;
+    return std::equal(stored, stored + kAesMacSize, computed) ? EntryResult::Ok : EntryResult::AuthenticationError;
+}
+
+} // namespace
+
+bool EntryEncryptionSupported(const ArchiveEntry& entry, const AesProvider* aes)
+{
+    if (entry.header.flags & kFlagStrongEncryption) return false;
+    AesField field;
+    return !entry.aesEncrypted() || (aes && FindAesField(entry.extra, field));
+}
+
 EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
                         const DataSink& sink, const ProgressFn& progress, const AesProvider* aes)
 {
@@ -339,6 +371,7 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
     const bool aesEntry = entry.aesEncrypted();
     AesField aesField;
     AesEntryCipher aesCipher;
+    Bytes input(kChunk);
     if (aesEntry) {
         switch (beginAes(in, entry, dataOffset, password, aes, aesField, aesCipher)) {
         case AesStart::Ok: break;
@@ -348,9 +381,15 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
         case AesStart::ReadError: return EntryResult::ReadError;
         }
         method = aesField.method;
+        if (method != kMethodStored && method != kMethodDeflated) return EntryResult::Unsupported;
         const std::size_t head = AesSaltSize(aesField.strength) + kAesVerifierSize;
         offset += head;
         remaining -= head + kAesMacSize;
+        // Nothing decrypted reaches the inflater or the sink before the code
+        // over all of it matched: a password that passed the 2-byte verifier
+        // by chance, or changed data, fails here.
+        if (const EntryResult r = checkAesCode(in, offset, remaining, aesCipher, input, progress); r != EntryResult::Ok)
+            return r;
     }
     if (method != kMethodStored && method != kMethodDeflated) return EntryResult::Unsupported;
 
@@ -368,17 +407,21 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
     z_stream z{};
     const bool deflated = method == kMethodDeflated;
     if (deflated && inflateInit2(&z, -MAX_WBITS) != Z_OK) return EntryResult::DataError;
-    struct InflateEnd {
+    // Decrypted and inflated bytes are wiped once the entry is done.
+    Bytes output(deflated ? kChunk : 0);
+    struct Cleanup {
         z_stream* z;
         bool active;
-        ~InflateEnd()
+        Bytes& input;
+        Bytes& output;
+        ~Cleanup()
         {
             if (active) inflateEnd(z);
+            WipeBytes(input.data(), input.size());
+            WipeBytes(output.data(), output.size());
         }
-    } inflateGuard{&z, deflated};
+    } cleanup{&z, deflated, input, output};
 
-    Bytes input(kChunk);
-    Bytes output(deflated ? kChunk : 0);
     std::uint32_t crc = 0;
     std::uint64_t produced = 0;
     bool streamEnded = !deflated;
@@ -431,12 +474,6 @@ EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t 
             if (rc != Z_BUF_ERROR && rc != Z_OK) return EntryResult::DataError;
             if (got == 0) return EntryResult::DataError;
         }
-    }
-    if (aesEntry) {
-        unsigned char stored[kAesMacSize], computed[kAesMacSize];
-        if (!in.readExact(offset, stored, sizeof stored)) return EntryResult::ReadError;
-        if (!aesCipher.finish(computed)) return EntryResult::Unsupported;
-        if (!std::equal(stored, stored + kAesMacSize, computed)) return EntryResult::AuthenticationError;
     }
     if (produced != h.size) return EntryResult::SizeError;
     // AE-2 stores no CRC: the code over the data, checked above, stands for it.

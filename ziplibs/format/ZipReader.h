@@ -70,9 +70,15 @@ using DataSink = std::function<bool(const unsigned char* data, std::size_t n)>;
 // Gets the count of compressed bytes consumed since the last call; false stops.
 using ProgressFn = std::function<bool(std::uint64_t bytes)>;
 
+// Whether the entry's encryption can be decoded here (an AES entry needs aes
+// and a readable field): one that cannot is unsupported, not a wrong password.
+bool EntryEncryptionSupported(const ArchiveEntry& entry, const AesProvider* aes);
+
 // Decrypts (with password, for an encrypted entry) and inflates the entry's
-// data, hands it to sink (may be empty) and checks its size and CRC, and for
-// an AES entry (which needs aes, else it is unsupported) the code over the data.
+// data, hands it to sink (may be empty) and checks its size and CRC. An AES
+// entry (which needs aes, else it is unsupported) is read twice: first the code
+// over its encrypted data is checked, and only when it matches is any byte
+// decrypted, inflated or handed to sink.
 EntryResult DecodeEntry(InputFile& in, const ArchiveEntry& entry, std::uint64_t dataOffset, std::string_view password,
                         const DataSink& sink, const ProgressFn& progress, const AesProvider* aes = nullptr);
 

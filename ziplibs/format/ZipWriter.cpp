@@ -227,10 +227,10 @@ LocalHeader localFor(const NewEntry& entry, const EncodedInfo& info)
     local.nameLength = static_cast<std::uint16_t>(entry.name.size());
     if (entry.utf8) local.flags |= kFlagUtf8;
     if (info.aes) {
-        // AE-2: the method and the CRC go under the AES field, the code over the data stands for the CRC.
+        // The method goes under the AES field; AE-2 leaves the CRC out (the code over the data stands for it).
         local.versionNeeded = 51;
         local.method = kMethodAes;
-        local.crc = 0;
+        if (AesVendorFor(info.size) == kAesVendorAe2) local.crc = 0;
         local.extraLength = static_cast<std::uint16_t>(kAesExtraDataSize + 4);
     }
     return local;
@@ -240,6 +240,7 @@ Bytes extraFor(const EncodedInfo& info)
 {
     if (!info.aes) return {};
     AesField field;
+    field.vendorVersion = AesVendorFor(info.size);
     field.method = info.method;
     return MakeAesField(field);
 }

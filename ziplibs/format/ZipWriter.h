@@ -1,5 +1,6 @@
 // Writing an archive as ZipDll does: entries deflated (or stored when that does
-// not shrink them), optionally encrypted with AES-256 (AE-2) or the traditional
+// not shrink them), optionally encrypted with AES-256 (AE-1, AE-2 for entries
+// under 20 bytes) or the traditional
 // PKWARE scheme, then the central directory. Refuses what the format without Zip64 cannot hold.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "ziplibs/format/ZipAes.h"
 #include "ziplibs/format/ZipReader.h"
 #include "ziplibs/format/ZipRecords.h"
+#include "ziplibs/format/Secret.h"
 
 namespace zipfmt {
 
@@ -26,9 +28,9 @@ constexpr std::uint16_t kVersionMadeByUtf8 = (11 << 8) | 63;
 struct EncodeOptions {
     int level = 6; // 0 stores
     bool encrypt = false;
-    std::string password;
+    SecretString password;
     std::array<unsigned char, 11> salt{}; // the random bytes of the encryption header
-    // Set: AES-256 entries (AE-2) with these primitives instead of the traditional scheme.
+    // Set: AES-256 entries with these primitives instead of the traditional scheme.
     const AesProvider* aes = nullptr;
 };
 
