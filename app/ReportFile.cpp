@@ -23,7 +23,8 @@ void TfMsWinInfo::WriteReport(const std::string& fileName)
 {
     {
         BusyCursor busy;
-        SaveReportFile(fileName, BuildReportText(WindowText(handle()), fileName, LocalDateTime(), reportSections()));
+        SaveReportFile(fileName, BuildReportText(WindowText(handle()), fileName, LocalDateTime(), reportSections()),
+                       SaveFailureText::FileName);
     }
     if (MessageDlg(fileName + " successfully saved !\r\nDo you wish to VIEW file ?", MsgType::Confirmation,
                    MsgButtons::YesNo) != IDYES)

@@ -57,11 +57,10 @@ void CollectReportSections(const InventoryCollectors& collectors, CollectedRepor
         });
 }
 
-void SaveReportFile(const std::string& fileName, std::string_view text)
+void SaveReportFile(const std::string& fileName, std::string_view text, SaveFailureText failure)
 {
     ReplacingFile file(fileName);
     if (file.opened() && file.write(text) && file.commit()) return;
-    // A scheduled run on a share must tell "access denied" from "path not found".
-    const std::string reason = SystemMessageText(file.error());
+    const std::string reason = failure == SaveFailureText::WithReason ? SystemMessageText(file.error()) : std::string();
     throw AppError("Cannot create file " + fileName + (reason.empty() ? std::string() : ": " + reason));
 }

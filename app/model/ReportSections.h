@@ -28,7 +28,12 @@ struct CollectedReport {
 // collector fails, its error passes on and Report keeps what came before it.
 void CollectReportSections(const InventoryCollectors& collectors, CollectedReport& report);
 
+// What a failed save says: the window's box names the file; a run from a
+// script (a scheduled task writing to a share) also gives the system's reason,
+// so that "access denied" and "path not found" can be told apart.
+enum class SaveFailureText { FileName, WithReason };
 // Writes Text to FileName, replacing an existing file only once all of it is
-// written. Throws AppError("Cannot create file " + FileName + ": " + the
-// system's reason) when it cannot.
-void SaveReportFile(const std::string& fileName, std::string_view text);
+// written. Throws AppError("Cannot create file " + FileName, with ": " and the
+// system's reason when asked) when it cannot.
+void SaveReportFile(const std::string& fileName, std::string_view text,
+                    SaveFailureText failure = SaveFailureText::WithReason);

@@ -322,11 +322,14 @@ TEST_F(ReportGui, ReportFromTheCommandLineThatCannotBeWrittenSaysWhy)
     const std::string readOnly = folder / "old.txt";
     WriteTextFile(readOnly, "old report");
     SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    // A script is told why, so that a scheduled run can tell the two apart.
+    const std::pair<std::string, std::string> failures[] = {{readOnly, "Access denied"},
+                                                            {folder / "missing\\out.txt", "Path not found"}};
     for (const char* format : {"", " /format:json"})
-        for (const std::string& target : {readOnly, folder / "missing\\out.txt"}) {
+        for (const auto& [target, reason] : failures) {
             const CommandRun run = runProgram("/report \"" + target + "\"" + format);
             EXPECT_EQ(run.exitCode, 1) << format;
-            EXPECT_EQ(run.error, "WinInfo: Cannot create file " + target + "\r\n");
+            EXPECT_EQ(run.error, "WinInfo: Cannot create file " + target + ": " + reason + "\r\n");
             EXPECT_EQ(run.output, "");
             EXPECT_FALSE(run.showedWindow);
         }
