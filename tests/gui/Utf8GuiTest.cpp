@@ -10,6 +10,7 @@
 #include "app/ControlIds.h"
 #include "tests/gui/Driver.h"
 #include "tests/gui/Expect.h"
+#include "tests/gui/Input.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/WideRegistry.h"
 
@@ -81,6 +82,14 @@ TEST_F(Utf8Gui, NamesAsTheyAreInTheListsAndBothReports)
     EXPECT_EQ(autoRun[0], (std::vector<std::string>{kRunNameUtf8, "C:\\\xE6\xBC\xA2.exe",
                                                     "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run"}));
     program.screenshot("utf8-autorun");
+
+    // Ctrl+C puts the row on the clipboard in Unicode too, names whole.
+    program.clickRow(ctl::ListView_AutoRun, gui::rowOf(program, ctl::ListView_AutoRun, kRunNameUtf8));
+    const DWORD sequence = GetClipboardSequenceNumber();
+    gui::pressKeys(program, {VK_CONTROL, 'C'});
+    ASSERT_TRUE(gui::waitForClipboardChange(sequence)) << "nothing was copied";
+    EXPECT_EQ(gui::clipboardUnicodeText(),
+              kRunName + L"\tC:\\\u6F22.exe\tSoftware\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run\r\n");
     program.close();
 
     // The reports carry the same names, the text one as UTF-8 without a mark.

@@ -316,7 +316,9 @@ TEST(ZipAes, FieldIsFoundAmongOthersAndCheckedTable)
             EXPECT_EQ(field.vendorVersion, c.field.vendorVersion);
             EXPECT_EQ(field.strength, c.field.strength);
             EXPECT_EQ(field.method, c.field.method);
-            if (Get16(c.extra.data() + 2) == kAesExtraDataSize) EXPECT_EQ(MakeAesField(field), c.extra);
+            if (Get16(c.extra.data() + 2) == kAesExtraDataSize) {
+                EXPECT_EQ(MakeAesField(field), c.extra);
+            }
         }
     }
 }
