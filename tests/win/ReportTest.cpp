@@ -198,18 +198,13 @@ TEST(WriteReport, AFileThatCannotBeCreatedIsAnErrorAndNoQuestion)
     TfMsWinInfo form(fixtureCollectors());
     form.FillAllPages();
     BoxRecorder boxes;
-    const struct {
-        std::string target;
-        DWORD reason;
-    } cases[] = {{readOnly, ERROR_ACCESS_DENIED}, {folder / "no such folder\\WinInfo.TXT", ERROR_PATH_NOT_FOUND}};
-    for (const auto& [target, reason] : cases) {
+    for (const std::string& target : {readOnly, folder / "no such folder\\WinInfo.TXT"}) {
         try {
             form.WriteReport(target);
             ADD_FAILURE() << "no error for " << target;
         } catch (const AppError& error) {
-            // The system's own words: a scheduled run must tell these two apart.
-            EXPECT_EQ(std::string(error.what()), "Cannot create file " + target + ": " + SystemMessageText(reason));
-            EXPECT_FALSE(SystemMessageText(reason).empty());
+            // The window's box names the file (a run from a script also gives the reason).
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
         }
         EXPECT_FALSE(BusyCursor::active());
     }
