@@ -78,7 +78,13 @@ def main():
     if off > 600:
         fail("written %s is not the time in UTC (off by %d s)" % (report["written"], off))
 
-    text = open(args.text_report, "rb").read().decode("cp" + args.code_page)
+    # The program's code page is UTF-8 where Windows honours its manifest (wine
+    # does); elsewhere it is the system's ANSI one.
+    raw_text = open(args.text_report, "rb").read()
+    try:
+        text = raw_text.decode("utf-8")
+    except UnicodeDecodeError:
+        text = raw_text.decode("cp" + args.code_page)
     title = text.split("\r\n")[1]
     if title != report["program"] + " - Release " + report["release"]:
         fail("program and release %r, %r against the caption %r" % (report["program"], report["release"], title))

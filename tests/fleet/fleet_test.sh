@@ -100,7 +100,7 @@ if [ "${1:-}" = --machine ]; then
       both_reports "$FLEET_WORK/gamma-later"
       ;;
   esac
-  # The code page the program wrote its text report in.
+  # The system's ANSI code page: the text report's where the program runs without UTF-8.
   "$wine64" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null </dev/null |
     sed -n 's/.*REG_SZ *\([0-9]*\).*/\1/p' | tr -d '\r' >"$FLEET_WORK/acp"
   "$wineserver" -k 2>/dev/null || true
