@@ -11,7 +11,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         BeginPaint(window, &paint);
         FillRect(paint.hdc, &paint.rcPaint, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         EndPaint(window, &paint);
-        PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -30,9 +29,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     HWND window = CreateWindowExA(0, windowClass.lpszClassName, "anchor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 810, 450, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    UpdateWindow(window); // paints now, through the window procedure
     DestroyWindow(window);
     return 0;
 }
