@@ -42,18 +42,6 @@ std::size_t pieceEnd(const std::string& text, std::size_t start, std::size_t siz
     return cut > start ? cut : start + size;
 }
 
-// The system's legacy ANSI code page, the one files of earlier releases and of
-// programs that know no UTF-8 are written in.
-UINT legacyCodePage()
-{
-    DWORD codePage = 0;
-    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                       reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR)) == 0 ||
-        codePage == 0 || codePage == CP_UTF8)
-        return 1252;
-    return codePage;
-}
-
 // Upper case by the system's rules for every script, in UTF-16: the edit
 // control counts its positions in UTF-16 units, not in bytes.
 std::wstring upperCase(std::wstring text)
@@ -143,7 +131,7 @@ FileText DecodeFileText(std::string bytes)
         break;
     case FileEncoding::Legacy:
         // Not UTF-8: the system's own editor reads such a file in the legacy code page.
-        file.codePage = legacyCodePage();
+        file.codePage = SystemLegacyCodePage(LOCALE_IDEFAULTANSICODEPAGE, 1252);
         file.text = FromWide(ToWide(bytes, file.codePage), CP_UTF8);
         break;
     }

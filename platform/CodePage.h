@@ -7,6 +7,19 @@
 #include <string>
 #include <string_view>
 
+// The system's own legacy code page, whatever the process's is (UTF-8 where the
+// manifest asks for it): Which is LOCALE_IDEFAULTANSICODEPAGE or
+// LOCALE_IDEFAULTCODEPAGE (OEM); Fallback when the system names none but UTF-8.
+inline UINT SystemLegacyCodePage(LCTYPE which, UINT fallback)
+{
+    DWORD codePage = 0;
+    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, which | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&codePage),
+                       sizeof codePage / sizeof(WCHAR)) == 0 ||
+        codePage == 0 || codePage == CP_UTF8)
+        return fallback;
+    return codePage;
+}
+
 inline std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP)
 {
     if (text.empty()) return {};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/TextUtils.h"
+
 CimConversion CimConversionOf(int cimType, bool isArray)
 {
     switch (cimType) {
@@ -66,15 +68,9 @@ std::string SystemUuidText(std::string_view uuid)
 {
     while (!uuid.empty() && uuid.front() == ' ') uuid.remove_prefix(1);
     while (!uuid.empty() && uuid.back() == ' ') uuid.remove_suffix(1);
-    std::string text;
-    bool allZero = true, allF = true;
-    for (const char c : uuid) {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper != '-') {
-            allZero = allZero && upper == '0';
-            allF = allF && upper == 'F';
-        }
-        text += upper;
-    }
-    return allZero || allF ? std::string() : text;
+    const std::string text = UpperText(uuid);
+    // All zeros or all Fs: a board that was never given one.
+    const bool unset =
+        text.find_first_not_of("0-") == std::string::npos || text.find_first_not_of("F-") == std::string::npos;
+    return unset ? std::string() : text;
 }

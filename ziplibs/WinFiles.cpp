@@ -161,13 +161,7 @@ std::string fromWide(std::wstring_view text, UINT codePage, bool* lossless)
 UINT archiveOemCodePage()
 {
     const UINT oem = GetOEMCP();
-    if (oem != CP_UTF8) return oem;
-    DWORD legacy = 0;
-    if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTCODEPAGE | LOCALE_RETURN_NUMBER,
-                       reinterpret_cast<LPWSTR>(&legacy), sizeof legacy / sizeof(WCHAR)) == 0 ||
-        legacy == 0 || legacy == CP_UTF8)
-        return 437;
-    return legacy;
+    return oem != CP_UTF8 ? oem : SystemLegacyCodePage(LOCALE_IDEFAULTCODEPAGE, 437);
 }
 
 bool dosHost(std::uint16_t versionMadeBy)

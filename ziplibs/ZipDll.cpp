@@ -43,7 +43,7 @@ struct SourceFile {
     std::uint64_t size = 0;
     FILETIME lastWrite{};
     DWORD attributes = 0;
-    std::size_t spec = 0; // the file specification that found it
+    std::size_t spec = 0; // the file spec that found it
 };
 
 bool isWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -361,7 +361,7 @@ bool ArchiveUpdate::plan()
     return true;
 }
 
-// Each file's encryption: its specification's password when that asks for
+// Each file's encryption: its file spec's password when that asks for
 // encryption (the command's password when it names none), else the command's.
 // Random bytes for the encryption headers are drawn here: workers share nothing but their slot.
 std::vector<zipfmt::EncodeOptions> ArchiveUpdate::jobOptions(const zipfmt::EncodeOptions& base) const

@@ -1,6 +1,7 @@
 #include "app/model/ReportJson.h"
 
 #include <cstdio>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -96,18 +97,19 @@ std::string BuildReportJson(const ReportJsonHead& head, const std::vector<Report
 {
     std::string out = "{\n  ";
     appendMember(out, "program", toUtf8(head.program));
-    out += ",\n  \"format\": " + std::to_string(kReportJsonFormat) + ",\n  ";
-    appendMember(out, "release", toUtf8(head.release));
-    out += ",\n  ";
-    appendMember(out, "computer", toUtf8(head.computer));
-    out += ",\n  ";
-    appendMember(out, "domain", toUtf8(head.domain));
-    out += ",\n  ";
-    appendMember(out, "uuid", toUtf8(head.uuid));
-    out += ",\n  ";
-    appendMember(out, "machine_guid", toUtf8(head.machineGuid));
-    out += ",\n  ";
-    appendMember(out, "written", Iso8601Utc(head.written));
+    out += ",\n  \"format\": " + std::to_string(kReportJsonFormat);
+    const std::pair<std::string_view, std::string> members[] = {
+        {"release", toUtf8(head.release)},
+        {"computer", toUtf8(head.computer)},
+        {"domain", toUtf8(head.domain)},
+        {"uuid", toUtf8(head.uuid)},
+        {"machine_guid", toUtf8(head.machineGuid)},
+        {"written", Iso8601Utc(head.written)},
+    };
+    for (const auto& [name, value] : members) {
+        out += ",\n  ";
+        appendMember(out, name, value);
+    }
     out += ",\n  \"errors\": [";
     for (size_t e = 0; e < head.errors.size(); ++e) {
         if (e > 0) out += ", ";

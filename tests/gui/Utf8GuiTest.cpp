@@ -20,32 +20,26 @@ using namespace fixtures;
 
 namespace {
 
-const std::wstring kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-const std::wstring kRun = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const std::wstring kName =
-    L"WinInfoTest \u041F\u0440\u0438\u0432\u0435\u0442 \u6F22\u5B57 \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 "
-    L"\U0001F600 \u2713";
-const std::string kNameUtf8 = "WinInfoTest \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2\xE5\xAD\x97 "
-                              "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xF0\x9F\x98\x80 \xE2\x9C\x93";
 const std::wstring kRunName = L"WinInfoTest \u0420\u0443\u0441";
 const std::string kRunNameUtf8 = "WinInfoTest \xD0\xA0\xD1\x83\xD1\x81";
 
 class Utf8Gui : public ::testing::Test {
 protected:
-    const std::wstring key_ = kUninstall + L"\\" + kName;
+    const std::wstring key_ = kWideUninstallKey + L"\\" + kWideTestName;
     WideKey machine64_{HKEY_LOCAL_MACHINE,
                        key_,
                        KEY_WOW64_64KEY,
-                       {{L"DisplayName", kName + L" 64"},
+                       {{L"DisplayName", kWideTestName + L" 64"},
                         {L"UninstallString", L"u64.exe"},
                         {L"Publisher", L"\u0395\u03C4\u03B1\u03B9\u03C1\u03B5\u03AF\u03B1"},
                         {L"DisplayVersion", L"1.0"}}};
     WideKey machine32_{HKEY_LOCAL_MACHINE,
                        key_,
                        KEY_WOW64_32KEY,
-                       {{L"DisplayName", kName + L" 32"}, {L"UninstallString", L"u32.exe"}}};
-    WideKey user_{HKEY_CURRENT_USER, key_, 0, {{L"DisplayName", kName + L" user"}, {L"UninstallString", L"user.exe"}}};
-    WideValue run32_{HKEY_LOCAL_MACHINE, kRun, KEY_WOW64_32KEY, kRunName, L"C:\\\u6F22.exe"};
+                       {{L"DisplayName", kWideTestName + L" 32"}, {L"UninstallString", L"u32.exe"}}};
+    WideKey user_{
+        HKEY_CURRENT_USER, key_, 0, {{L"DisplayName", kWideTestName + L" user"}, {L"UninstallString", L"user.exe"}}};
+    WideValue run32_{HKEY_LOCAL_MACHINE, kWideRunKey, KEY_WOW64_32KEY, kRunName, L"C:\\\u6F22.exe"};
     TempFolder folder_{"utf8-gui"};
 };
 
@@ -64,16 +58,16 @@ TEST_F(Utf8Gui, NamesAsTheyAreInTheListsAndBothReports)
     program.clickTab(4);
     const auto programs = rowsStartingWith(program, ctl::ListView_InstalledPrograms, "WinInfoTest ");
     const std::vector<std::vector<std::string>> expected = {
-        {kNameUtf8 + " 32", " ", "u32.exe", kNameUtf8},
-        {kNameUtf8 + " 64", "\xCE\x95\xCF\x84\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCE\xAF\xCE\xB1 1.0", "u64.exe",
-         kNameUtf8},
-        {kNameUtf8 + " user", " ", "user.exe", kNameUtf8},
+        {kWideTestNameUtf8 + " 32", " ", "u32.exe", kWideTestNameUtf8},
+        {kWideTestNameUtf8 + " 64", "\xCE\x95\xCF\x84\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCE\xAF\xCE\xB1 1.0", "u64.exe",
+         kWideTestNameUtf8},
+        {kWideTestNameUtf8 + " user", " ", "user.exe", kWideTestNameUtf8},
     };
     EXPECT_EQ(programs, expected);
-    const int row = gui::rowOf(program, ctl::ListView_InstalledPrograms, kNameUtf8 + " 64");
+    const int row = gui::rowOf(program, ctl::ListView_InstalledPrograms, kWideTestNameUtf8 + " 64");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(program.cellWide(ctl::ListView_InstalledPrograms, row, 0), kName + L" 64");
-    EXPECT_EQ(program.cellWide(ctl::ListView_InstalledPrograms, row, 3), kName);
+    EXPECT_EQ(program.cellWide(ctl::ListView_InstalledPrograms, row, 0), kWideTestName + L" 64");
+    EXPECT_EQ(program.cellWide(ctl::ListView_InstalledPrograms, row, 3), kWideTestName);
     program.screenshot("utf8-installed-programs");
 
     program.clickTab(2);
@@ -98,7 +92,8 @@ TEST_F(Utf8Gui, NamesAsTheyAreInTheListsAndBothReports)
     ASSERT_EQ(fixtures::Run("\"" + ProgramExe() + "\" /report \"" + json + "\" /format:json"), 0);
     const std::string textReport = ReadTextFile(text), jsonReport = ReadTextFile(json);
     EXPECT_FALSE(textReport.starts_with("\xEF\xBB\xBF"));
-    for (const std::string& name : {kNameUtf8 + " 32", kNameUtf8 + " 64", kNameUtf8 + " user", kRunNameUtf8}) {
+    for (const std::string& name :
+         {kWideTestNameUtf8 + " 32", kWideTestNameUtf8 + " 64", kWideTestNameUtf8 + " user", kRunNameUtf8}) {
         EXPECT_NE(textReport.find(name), std::string::npos) << name;
         EXPECT_NE(jsonReport.find("\"" + name + "\""), std::string::npos) << name;
     }
@@ -111,19 +106,19 @@ TEST_F(Utf8Gui, ForceDeleteRemovesOnlyItsOwnViewsKey)
     ProgramUnderTest program(ProgramExe());
     ASSERT_TRUE(program.main());
     program.clickTab(4);
-    const int row = gui::rowOf(program, ctl::ListView_InstalledPrograms, kNameUtf8 + " 32");
+    const int row = gui::rowOf(program, ctl::ListView_InstalledPrograms, kWideTestNameUtf8 + " 32");
     ASSERT_GE(row, 0);
     program.clickRow(ctl::ListView_InstalledPrograms, row);
     program.command(ctl::ForceDeleteRegistryKey1);
-    expectBox(program, "Confirm", "Force Delete ?\r\nRegistry KEY: " + kNameUtf8, IDYES);
+    expectBox(program, "Confirm", "Force Delete ?\r\nRegistry KEY: " + kWideTestNameUtf8, IDYES);
     program.sync();
     EXPECT_FALSE(machine32_.exists());
     EXPECT_TRUE(machine64_.exists());
     EXPECT_TRUE(user_.exists());
     const auto programs = rowsStartingWith(program, ctl::ListView_InstalledPrograms, "WinInfoTest ");
     ASSERT_EQ(programs.size(), 2u);
-    EXPECT_EQ(programs[0][0], kNameUtf8 + " 64");
-    EXPECT_EQ(programs[1][0], kNameUtf8 + " user");
+    EXPECT_EQ(programs[0][0], kWideTestNameUtf8 + " 64");
+    EXPECT_EQ(programs[1][0], kWideTestNameUtf8 + " user");
 }
 
 } // namespace

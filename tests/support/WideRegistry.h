@@ -13,6 +13,17 @@
 
 namespace fixtures {
 
+const std::wstring kWideUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const std::wstring kWideRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// A name in Cyrillic, CJK, Greek and an emoji (a surrogate pair), and a check
+// mark: as the registry holds it, and as UTF-8.
+const std::wstring kWideTestName =
+    L"WinInfoTest \u041F\u0440\u0438\u0432\u0435\u0442 \u6F22\u5B57 \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 "
+    L"\U0001F600 \u2713";
+const std::string kWideTestNameUtf8 =
+    "WinInfoTest \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2\xE5\xAD\x97 "
+    "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xF0\x9F\x98\x80 \xE2\x9C\x93";
+
 // A key the test writes with the registry's own (UTF-16) functions in one view,
 // deleted again at the end.
 class WideKey {
@@ -20,7 +31,7 @@ public:
     WideKey(HKEY root, std::wstring path, REGSAM view, const std::vector<std::pair<std::wstring, std::wstring>>& values)
         : root_(root), path_(std::move(path)), view_(view)
     {
-        RegDeleteTreeView();
+        deleteTree();
         HKEY key = nullptr;
         EXPECT_EQ(RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view_, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
@@ -31,7 +42,7 @@ public:
     }
     WideKey(const WideKey&) = delete;
     WideKey& operator=(const WideKey&) = delete;
-    ~WideKey() { RegDeleteTreeView(); }
+    ~WideKey() { deleteTree(); }
     bool exists() const
     {
         HKEY key = nullptr;
@@ -41,7 +52,7 @@ public:
     }
 
 private:
-    void RegDeleteTreeView()
+    void deleteTree()
     {
         const size_t slash = path_.rfind(L'\\');
         HKEY parent = nullptr;

@@ -19,15 +19,6 @@ using namespace fixtures;
 
 namespace {
 
-const std::wstring kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-const std::wstring kRun = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-// Cyrillic, CJK, Greek and an emoji (a surrogate pair), and a check mark.
-const std::wstring kName =
-    L"WinInfoTest \u041F\u0440\u0438\u0432\u0435\u0442 \u6F22\u5B57 \u0395\u03BB\u03BB\u03AC\u03B4\u03B1 "
-    L"\U0001F600 \u2713";
-const std::string kNameUtf8 = "WinInfoTest \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE6\xBC\xA2\xE5\xAD\x97 "
-                              "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xF0\x9F\x98\x80 \xE2\x9C\x93";
-
 TEST(Utf8Names, TheProcessCodePageIsUtf8)
 {
     // Everything below counts on the manifest this program shares with WinInfo.exe.
@@ -36,31 +27,31 @@ TEST(Utf8Names, TheProcessCodePageIsUtf8)
 
 TEST(Utf8Names, InstalledProgramsFromBothViewsAndTheUser)
 {
-    const std::wstring key = kUninstall + L"\\" + kName;
+    const std::wstring key = kWideUninstallKey + L"\\" + kWideTestName;
     const WideKey machine64(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY,
-                            {{L"DisplayName", kName + L" 64"},
+                            {{L"DisplayName", kWideTestName + L" 64"},
                              {L"UninstallString", L"C:\\u64.exe"},
                              {L"Publisher", L"\u0395\u03C4\u03B1\u03B9\u03C1\u03B5\u03AF\u03B1"}});
     const WideKey machine32(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY,
-                            {{L"DisplayName", kName + L" 32"}, {L"UninstallString", L"C:\\u32.exe"}});
+                            {{L"DisplayName", kWideTestName + L" 32"}, {L"UninstallString", L"C:\\u32.exe"}});
     const WideKey user(HKEY_CURRENT_USER, key, 0,
-                       {{L"DisplayName", kName + L" user"}, {L"UninstallString", L"C:\\user.exe"}});
+                       {{L"DisplayName", kWideTestName + L" user"}, {L"UninstallString", L"C:\\user.exe"}});
 
     std::vector<InstalledProgram> ours;
     for (const InstalledProgram& program : ReadInstalledPrograms())
         if (program.displayName.starts_with("WinInfoTest ")) ours.push_back(program);
     ASSERT_EQ(ours.size(), 3u);
     // The machine's 64-bit view, its 32-bit view, then the user's key.
-    EXPECT_EQ(ours[0].displayName, kNameUtf8 + " 64");
+    EXPECT_EQ(ours[0].displayName, kWideTestNameUtf8 + " 64");
     EXPECT_EQ(ours[0].publisher, "\xCE\x95\xCF\x84\xCE\xB1\xCE\xB9\xCF\x81\xCE\xB5\xCE\xAF\xCE\xB1");
     EXPECT_EQ(ours[0].view, RegistryView::Bits64);
-    EXPECT_EQ(ours[1].displayName, kNameUtf8 + " 32");
+    EXPECT_EQ(ours[1].displayName, kWideTestNameUtf8 + " 32");
     EXPECT_EQ(ours[1].view, RegistryView::Bits32);
-    EXPECT_EQ(ours[2].displayName, kNameUtf8 + " user");
+    EXPECT_EQ(ours[2].displayName, kWideTestNameUtf8 + " user");
     EXPECT_EQ(ours[2].root, HKEY_CURRENT_USER);
     for (const InstalledProgram& program : ours) {
-        EXPECT_EQ(program.keyName, kName);
-        EXPECT_EQ(InstalledProgramRow(program).texts.sub3, kNameUtf8);
+        EXPECT_EQ(program.keyName, kWideTestName);
+        EXPECT_EQ(InstalledProgramRow(program).texts.sub3, kWideTestNameUtf8);
     }
 
     // Force Delete of the 32-bit namesake leaves the other two alone.
@@ -77,8 +68,8 @@ TEST(Utf8Names, AutoRunShowsTheRealLocationOfThe32BitView)
 {
     const std::wstring name = L"WinInfoTest \u0420\u0443\u0441";
     const std::string nameUtf8 = "WinInfoTest \xD0\xA0\xD1\x83\xD1\x81";
-    const WideValue in64(HKEY_LOCAL_MACHINE, kRun, KEY_WOW64_64KEY, name, L"C:\\64.exe \u6F22");
-    const WideValue in32(HKEY_LOCAL_MACHINE, kRun, KEY_WOW64_32KEY, name, L"C:\\32.exe");
+    const WideValue in64(HKEY_LOCAL_MACHINE, kWideRunKey, KEY_WOW64_64KEY, name, L"C:\\64.exe \u6F22");
+    const WideValue in32(HKEY_LOCAL_MACHINE, kWideRunKey, KEY_WOW64_32KEY, name, L"C:\\32.exe");
 
     std::vector<AutoRunEntry> ours;
     for (const AutoRunEntry& entry : ReadAutoRunEntries())
@@ -97,12 +88,12 @@ TEST(Utf8Names, AutoRunShowsTheRealLocationOfThe32BitView)
 TEST(Utf8Names, StartupFilesAndProcessesByTheirOwnNames)
 {
     TempFolder folder("utf8 names");
-    const std::string link = folder / (kNameUtf8 + ".lnk");
+    const std::string link = folder / (kWideTestNameUtf8 + ".lnk");
     MakeShortcut(link, HelperExe(), "\xCE\xB1\xCE\xB2", "\xE6\xBC\xA2\xE5\xAD\x97");
     const std::vector<StartupEntry> entries = ReadShortcutFolder(folder.path());
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(StartupRow(entries[0]).texts,
-              (ListRow{kNameUtf8 + ".lnk", HelperExe(), "\xCE\xB1\xCE\xB2", "\xE6\xBC\xA2\xE5\xAD\x97"}));
+              (ListRow{kWideTestNameUtf8 + ".lnk", HelperExe(), "\xCE\xB1\xCE\xB2", "\xE6\xBC\xA2\xE5\xAD\x97"}));
 
     // A process whose executable is named in Cyrillic.
     const std::string exe = folder / "\xD0\x9F\xD1\x80\xD0\xBE\xD1\x86\xD0\xB5\xD1\x81\xD1\x81.exe";
@@ -128,7 +119,7 @@ TEST(Utf8Names, TheEditorKeepsEachFilesEncoding)
     TempFolder folder("encodings");
     const std::string text = "Gr\xC3\xBC\xC3\x9F"
                              "e \xE2\x82\xAC\r\n" +
-                             kNameUtf8 + "\r\n";
+                             kWideTestNameUtf8 + "\r\n";
     const std::string legacyText = "Gr\xC3\xBC\xC3\x9F"
                                    "e \xE2\x82\xAC\r\n";
     struct Case {

@@ -1,5 +1,5 @@
 // ZipDll.dll's passwords called directly: encryption asked for without a
-// password is refused before anything is written, and a file specification's
+// password is refused before anything is written, and a file spec's
 // own password and encrypt switch are honoured. UnzDll.dll on a changed AES
 // entry: the code over its data fails it before a byte reaches a file.
 #include <gtest/gtest.h>
@@ -27,13 +27,13 @@ int ZIPDLL_CALL recordMessages(zipdll::CallbackRecord* record)
 
 struct SpecCase {
     const char* file;
-    const char* password; // the specification's own
+    const char* password; // the file spec's own
     bool encrypt;
 };
 
 class ZipPasswords : public ziptest::LibraryTest {
 protected:
-    // Adds the files, each by a specification of its own; ZipDll's count.
+    // Adds the files, each by a file spec of its own; ZipDll's count.
     int add(const char* password, bool encrypt, const std::vector<SpecCase>& specs)
     {
         const ZipDllFunctions& zip = LoadZipDll(ziptest::ExeDir());
@@ -94,9 +94,9 @@ TEST_F(ZipPasswords, EncryptionWithoutAPasswordIsRefused)
     }
 }
 
-// Each file is encrypted as its specification says, with its own password
+// Each file is encrypted as its file spec says, with its own password
 // where it names one, and opens with that password only.
-TEST_F(ZipPasswords, FileSpecificationsKeepTheirOwnPasswords)
+TEST_F(ZipPasswords, FileSpecsKeepTheirOwnPasswords)
 {
     const struct {
         const char* what;
