@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Draws the program's icons (the window icon, nine tab icons, two button icons)
 as 32-bit .ico files with every size from 16x16 up to 64x64 that a screen of 96
-to 192 DPI asks for. Run once; the .ico files are committed."""
+to 192 DPI asks for. Run once; the .ico files are committed.
+Images of 48 pixels and more are stored as PNG (read since Windows Vista):
+the same pixels at a fraction of the size; the smaller ones stay bitmaps,
+which the program's image lists read directly."""
 import math
 import os
 import struct
 import sys
+import zlib
 
 
 def render(size, shapes):
@@ -50,12 +54,24 @@ def ico_image(size, pixels):
     return header + xor + bytes(mask)
 
 
+def png_image(size, pixels):
+    """The pixels as a PNG: 8-bit RGBA, no filter, no gamma or other chunks."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    raw = b''.join(b'\x00' + bytes(c for pixel in row for c in pixel) for row in pixels)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+PNG_FROM = 48
+
+
 # 16 and 32 pixels at 100%, 125%, 150% and 200% display scaling.
 SIZES = (16, 20, 24, 32, 40, 48, 64)
 
 
 def write_ico(path, shapes):
-    images = [ico_image(s, render(s, shapes)) for s in SIZES]
+    images = [(png_image if s >= PNG_FROM else ico_image)(s, render(s, shapes)) for s in SIZES]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for s, data in zip(SIZES, images):
