@@ -17,3 +17,8 @@ anchor=$(winpath "$bin/bench_anchor_minimal.exe")
 echo "WinInfo.exe /report, $target build under $loader, $runs runs each (medians):"
 "$loader" "$bin/bench_report.exe" "$program" "$anchor" "C:\\bench-report.txt" "$runs" </dev/null 2>/dev/null |
   tr -d '\r' | sed 's/^/  /'
+echo "Where a report's time goes (one fresh process each; steps with their threads):"
+echo " the collectors side by side, as /report runs them:"
+"$loader" "$bin/bench_report_stages.exe" parallel "C:\\bench-stages.txt" </dev/null 2>/dev/null | tr -d '\r'
+echo " the collectors one after another (each one's own waits, nothing shared):"
+"$loader" "$bin/bench_report_stages.exe" serial "C:\\bench-stages.txt" </dev/null 2>/dev/null | tr -d '\r'
