@@ -17,8 +17,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     RestrictDllSearchToSystem32();
     const ProgramOptions options = ParseProgramOptions(ProgramArguments(GetCommandLineA()));
-    // The one apartment of the user-interface thread, for the shell's link object and the WMI and automation calls.
-    const ComApartment com;
+    // The one apartment of the user-interface thread, for the shell's link object and the WMI and automation
+    // calls; a run without a window needs no apartment window either.
+    const ComApartment com(options.mode == ProgramOptions::Mode::Window ? ComThreading::SingleThreaded
+                                                                        : ComThreading::Multithreaded);
     if (options.mode != ProgramOptions::Mode::Window) {
         try {
             // Quiet: a settings check that fails has nobody to tell.

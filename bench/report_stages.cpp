@@ -104,9 +104,9 @@ int main(int argc, char** argv)
     const bool parallel = std::strcmp(argv[1], "parallel") == 0;
     Timeline timeline(origin);
     timeline.time("DLL search restricted", [] { RestrictDllSearchToSystem32(); });
-    // The main thread's apartment, held to the end as the program holds it.
+    // The main thread's apartment, held to the end as the program's is in a run without a window.
     std::optional<ComApartment> com;
-    timeline.time("COM apartment", [&com] { com.emplace(); });
+    timeline.time("COM apartment", [&com] { com.emplace(ComThreading::Multithreaded); });
     timeline.time("regional settings", [] {
         try {
             (void)I_WINResetRegional();

@@ -7,11 +7,21 @@
 
 #include <utility>
 
-// Joins the thread to a single-threaded apartment while it lives. A thread that
-// already is in an apartment stays in it; only a successful join is undone.
+// A thread with windows joins a single-threaded apartment; one without may take
+// the multithreaded apartment, which needs no hidden window of its own (under
+// wine that window is what brings up the graphics driver in a headless run).
+enum class ComThreading { SingleThreaded, Multithreaded };
+
+// Joins the thread to an apartment while it lives. A thread that already is in
+// an apartment stays in it; only a successful join is undone.
 class [[nodiscard]] ComApartment {
 public:
-    ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    explicit ComApartment(ComThreading threading = ComThreading::SingleThreaded)
+        : result_(CoInitializeEx(nullptr, threading == ComThreading::Multithreaded
+                                              ? COINIT_MULTITHREADED
+                                              : COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))
+    {
+    }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
     ~ComApartment()
@@ -21,6 +31,13 @@ public:
 
 private:
     HRESULT result_;
+};
+
+// The apartment of a worker thread, which shows no window: the shell's link
+// object and WMI work from either kind.
+class [[nodiscard]] WorkerComApartment : public ComApartment {
+public:
+    WorkerComApartment() : ComApartment(ComThreading::Multithreaded) {}
 };
 
 template <typename T>

@@ -138,13 +138,13 @@ InventoryRow GeneralFactRow(const GeneralFact& fact)
 void CollectGeneralInfo(const RowSink& add)
 {
     // The probes mostly wait (on WMI, the network, the registry) and do not depend on
-    // one another: they run on a few threads, each in its own COM apartment, while the
+    // one another: they run on a few threads in the multithreaded COM apartment, while the
     // rows are added here in their order as soon as each one and those before it are
     // known, each after the notices its probes gave.
     const std::vector<GeneralRowSource>& sources = GeneralRowSources();
     std::vector<std::string> texts(sources.size());
     std::vector<Notices> notices(sources.size());
-    ParallelInOrder<ComApartment>(
+    ParallelInOrder<WorkerComApartment>(
         sources.size(), WorkThreads(), [&](std::size_t i) { texts[i] = sources[i].text(notices[i]); },
         [&](std::size_t i) {
             for (std::string& notice : notices[i]) add.notice(std::move(notice));

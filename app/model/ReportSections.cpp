@@ -40,10 +40,10 @@ void CollectReportSections(const InventoryCollectors& collectors, CollectedRepor
     report = CollectedReport{};
     for (const Inventory& inventory : table) report.sections.push_back(SectionOf(inventory, {}));
     // No window waits for these rows, and the collectors share nothing: they run
-    // side by side, each thread in its own COM apartment (shell links, WMI).
+    // side by side on threads in the multithreaded COM apartment (shell links, WMI).
     std::vector<InventoryRows> collected(order.size());
     std::vector<Notices> errors(order.size());
-    ParallelInOrder<ComApartment>(
+    ParallelInOrder<WorkerComApartment>(
         order.size(), WorkThreads(),
         [&](size_t k) {
             const Collector& collect = collectors.of(table[order[k]].id);
