@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "platform/Gui.h"
 
 void RowList::create(HWND parent, int id, const RECT& bounds, const std::vector<ListColumn>& columns, bool sorted,
                      HFONT font)
@@ -165,21 +168,18 @@ std::string columnCaption(HWND list, int column)
 
 UniqueMenu RowList::sortMenu() const
 {
-    UniqueMenu menu(CreatePopupMenu());
-    for (int column = 0; column < columnCount_; ++column) {
-        const std::string text = "Sort by " + columnCaption(list_, column);
-        AppendMenuA(menu.get(), MF_STRING | (column == order_.column ? MF_CHECKED : 0), kSortByColumn + column,
-                    text.c_str());
-    }
-    AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-    const UINT direction = order_.active() ? MF_ENABLED : MF_GRAYED;
-    AppendMenuA(menu.get(), MF_STRING | direction | (order_.active() && !order_.descending ? MF_CHECKED : 0),
-                kSortAscending, "&Ascending");
-    AppendMenuA(menu.get(), MF_STRING | direction | (order_.descending ? MF_CHECKED : 0), kSortDescending,
-                "&Descending");
-    AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu.get(), MF_STRING | (order_.active() ? 0 : MF_CHECKED), kListOwnOrder, "&Original Order");
-    return menu;
+    std::vector<std::string> captions;
+    for (int column = 0; column < columnCount_; ++column) captions.push_back("Sort by " + columnCaption(list_, column));
+    std::vector<MenuItem> items;
+    for (int column = 0; column < columnCount_; ++column)
+        items.push_back({captions[static_cast<size_t>(column)].c_str(), kSortByColumn + column, column == order_.column});
+    const bool sorted = order_.active();
+    items.push_back(kMenuSeparator);
+    items.push_back({"&Ascending", kSortAscending, sorted && !order_.descending, !sorted});
+    items.push_back({"&Descending", kSortDescending, order_.descending, !sorted});
+    items.push_back(kMenuSeparator);
+    items.push_back({"&Original Order", kListOwnOrder, !sorted});
+    return MakePopupMenu(items);
 }
 
 void RowList::sortMenuChosen(int command)

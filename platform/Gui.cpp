@@ -16,10 +16,20 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor, HI
     RegisterClassExA(&wc); // fails harmlessly when the class exists
 }
 
+RECT MonitorAreaOf(HWND window)
+{
+    const HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                    : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcMonitor;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 POINT CenteredOver(HWND owner, int width, int height)
 {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner) GetWindowRect(owner, &area);
+    RECT area{};
+    if (!owner || !GetWindowRect(owner, &area)) area = MonitorAreaOf(owner ? nullptr : GetActiveWindow());
     return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
 }
 
@@ -44,7 +54,9 @@ UniqueMenu MakePopupMenu(std::span<const MenuItem> items)
     UniqueMenu menu(CreatePopupMenu());
     for (const MenuItem& item : items) {
         if (item.text)
-            AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+            AppendMenuA(menu.get(),
+                        MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.grayed ? MF_GRAYED : MF_ENABLED),
+                        static_cast<UINT_PTR>(item.command), item.text);
         else
             AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
     }

@@ -14,7 +14,12 @@
 void RegisterWindowClass(const char* name, WNDPROC procedure, HCURSOR cursor = nullptr, HICON icon = nullptr,
                          HICON smallIcon = nullptr);
 
-// The top-left corner that centres a window of this size over Owner (over the screen without one).
+// The whole area of the monitor Window is on (most of it), or of the primary
+// monitor without a window.
+RECT MonitorAreaOf(HWND window);
+// The top-left corner that centres a window of this size over Owner; without
+// one, on the monitor of the thread's active window (the window the user opened
+// it from), else on the primary monitor.
 POINT CenteredOver(HWND owner, int width, int height);
 
 // The object behind a window made with that object as its creation parameter:
@@ -34,10 +39,13 @@ std::string WindowText(HWND window);
 // The size Text takes in Window's own font.
 SIZE TextExtentIn(HWND window, std::string_view text);
 
-// An item of a menu table; a null text is a separator.
+// An item of a menu table, with its check mark and whether it is grayed; a null
+// text is a separator.
 struct MenuItem {
     const char* text;
     int command;
+    bool checked = false;
+    bool grayed = false;
 };
 inline constexpr MenuItem kMenuSeparator{nullptr, 0};
 
