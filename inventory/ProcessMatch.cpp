@@ -14,11 +14,6 @@ bool SameExecutable(std::string_view entry, std::string_view name)
     return !file.empty() && SameTextIgnoringCase(ExecutableFileName(entry), file);
 }
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view part)
-{
-    return UpperText(text).find(UpperText(part)) != std::string::npos;
-}
-
 bool EndEveryInstance(const std::vector<ProcessEntry>& processes, std::string_view name,
                       const std::function<bool(uint32_t processId)>& end)
 {

@@ -16,9 +16,6 @@ std::string_view ExecutableFileName(std::string_view entry);
 // to case: "note.exe" matches "NOTE.EXE" and "C:\Apps\note.exe", never "keynote.exe".
 bool SameExecutable(std::string_view entry, std::string_view name);
 
-// True when Part occurs in Text, compared in upper case.
-bool ContainsIgnoringCase(std::string_view text, std::string_view part);
-
 struct ProcessEntry {
     uint32_t id = 0;
     std::string exeFile;

@@ -42,6 +42,11 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
 }
 
+bool ContainsIgnoringCase(std::string_view text, std::string_view part)
+{
+    return UpperText(text).find(UpperText(part)) != std::string::npos;
+}
+
 std::string I_AddBackslash(std::string_view path)
 {
     std::string result = TrimText(path);

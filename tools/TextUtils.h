@@ -13,6 +13,8 @@ std::string UpperText(std::string_view text);
 
 // Case-insensitive (ASCII) equality, as registry and file names compare.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// True when Part occurs in Text, compared in ASCII upper case.
+bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 
 // Trimmed path with a trailing backslash; a blank path gives the empty text.
 std::string I_AddBackslash(std::string_view path);

@@ -31,15 +31,6 @@ TEST(ProcessMatch, SameExecutableMeansTheWholeFileNameInAnyCase)
     for (const Case& c : cases) EXPECT_EQ(SameExecutable(c.entry, c.name), c.same) << c.entry << " / " << c.name;
 }
 
-TEST(ProcessMatch, ContainsComparesInUpperCase)
-{
-    EXPECT_TRUE(ContainsIgnoringCase("C:\\Program Files\\Note\\NOTE.EXE", "note.exe"));
-    EXPECT_TRUE(ContainsIgnoringCase("C:\\KEYNOTE.EXE", "note.exe"));
-    EXPECT_TRUE(ContainsIgnoringCase("anything", ""));
-    EXPECT_FALSE(ContainsIgnoringCase("C:\\note.ex", "note.exe"));
-    EXPECT_FALSE(ContainsIgnoringCase("", "a"));
-}
-
 struct Ending {
     std::vector<uint32_t> failing;
     std::vector<uint32_t> asked;

@@ -123,6 +123,11 @@ TEST(TextUtils, TrimUpperAndCompare)
     EXPECT_EQ(UpperText("c:\\Program Files\\x.lnk"), "C:\\PROGRAM FILES\\X.LNK");
     EXPECT_TRUE(SameTextIgnoringCase("DisplayName", "DISPLAYNAME"));
     EXPECT_FALSE(SameTextIgnoringCase("DisplayName", "DisplayNam"));
+    EXPECT_TRUE(ContainsIgnoringCase("C:\\Program Files\\Note\\NOTE.EXE", "note.exe"));
+    EXPECT_TRUE(ContainsIgnoringCase("C:\\KEYNOTE.EXE", "note.exe"));
+    EXPECT_TRUE(ContainsIgnoringCase("anything", ""));
+    EXPECT_FALSE(ContainsIgnoringCase("C:\\note.ex", "note.exe"));
+    EXPECT_FALSE(ContainsIgnoringCase("", "a"));
 }
 
 } // namespace
