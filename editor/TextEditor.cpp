@@ -150,21 +150,13 @@ std::string EncodeFileText(const std::string& text, FileEncoding& encoding, UINT
         return Utf16ToBytes(u"\uFEFF", bigEndian) + Utf16ToBytes(Utf8ToUtf16(text), bigEndian);
     }
     case FileEncoding::Legacy: {
-        const std::wstring wide = ToWide(text, CP_UTF8);
-        BOOL lost = FALSE;
-        const int length = wide.empty()
-                               ? 0
-                               : WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                                     static_cast<int>(wide.size()), nullptr, 0, nullptr, &lost);
-        if (!wide.empty() && (length <= 0 || lost)) {
+        bool lossless = true;
+        std::string bytes = FromWideExactly(ToWide(text, CP_UTF8), codePage, lossless);
+        if (!lossless) {
             // The user's text needs more than that code page: UTF-8 keeps every character.
             encoding = FileEncoding::Utf8;
             return text;
         }
-        std::string bytes(static_cast<std::size_t>(length), '\0');
-        if (length > 0)
-            WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                bytes.data(), length, nullptr, nullptr);
         return bytes;
     }
     }

@@ -42,3 +42,25 @@ inline std::string FromWide(std::wstring_view text, UINT codePage = CP_ACP)
                         nullptr);
     return narrow;
 }
+
+// Like FromWide, but never a look-alike for a character the code page lacks
+// ("ä" does not become "a"): Lossless tells whether every character had bytes
+// of its own. UTF-8 has them for every character.
+inline std::string FromWideExactly(std::wstring_view text, UINT codePage, bool& lossless)
+{
+    lossless = true;
+    if (text.empty()) return {};
+    // UTF-8 takes neither the flag nor the default-character argument.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* used = utf8 ? nullptr : &usedDefault;
+    const int length =
+        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, used);
+    std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr,
+                            used);
+    lossless = length > 0 && !usedDefault;
+    return out;
+}

@@ -4,20 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ExtendedPath.h"
-
-std::wstring FullFilePath(const std::wstring& path)
-{
-    std::wstring full(path.size() + MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) return path;
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length + 1);
-    }
-}
+#include "platform/FullPath.h"
 
 std::wstring WideFilePath(const std::string& path) { return WideFilePath(ToWide(path)); }
 

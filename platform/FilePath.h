@@ -11,7 +11,3 @@
 std::wstring WideFilePath(const std::string& path);
 // The same for a path given in UTF-16 (a name the ANSI code page cannot write).
 std::wstring WideFilePath(const std::wstring& path);
-
-// The full form of a path as the system resolves it ("." and ".." taken out,
-// "/" made "\\", relative paths completed); the path itself when it cannot.
-std::wstring FullFilePath(const std::wstring& path);

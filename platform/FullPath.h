@@ -5,14 +5,28 @@
 
 #include <string>
 
-// The path as the system completes it (relative parts resolved against the
-// current folder); the path itself when the system cannot.
+#include "platform/CodePage.h"
+
+// The full form of a path as the system resolves it ("." and ".." taken out,
+// "/" made "\\", relative paths completed against the current folder); the
+// path itself when the system cannot.
+inline std::wstring FullFilePath(const std::wstring& path)
+{
+    std::wstring full(path.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length + 1);
+    }
+}
+
+// The same for an ANSI path, at any length.
 inline std::string FullPathName(const std::string& path)
 {
-    const DWORD need = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (need == 0) return path;
-    std::string out(need, '\0');
-    const DWORD got = GetFullPathNameA(path.c_str(), need, out.data(), nullptr);
-    out.resize(got < need ? got : 0);
-    return out.empty() ? path : out;
+    if (path.empty()) return path;
+    return FromWide(FullFilePath(ToWide(path)));
 }

@@ -138,20 +138,9 @@ namespace {
 // lossless: receives whether every character had its own byte sequence.
 std::string fromWide(std::wstring_view text, UINT codePage, bool* lossless)
 {
-    if (lossless) *lossless = true;
-    if (text.empty()) return {};
-    // UTF-8 takes neither the flag nor the default-character argument.
-    const bool utf8 = codePage == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    BOOL usedDefault = FALSE;
-    BOOL* used = utf8 ? nullptr : &usedDefault;
-    const int length =
-        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, used);
-    std::string out(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    if (length > 0)
-        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr,
-                            used);
-    if (lossless) *lossless = length > 0 && !usedDefault;
+    bool exact = true;
+    std::string out = FromWideExactly(text, codePage, exact);
+    if (lossless) *lossless = exact;
     return out;
 }
 
