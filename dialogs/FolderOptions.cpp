@@ -54,10 +54,11 @@ FolderOptionsChange ConsistentFolderOptions(TFolderDialogOptions previous, TFold
     return change;
 }
 
-ScreenPoint FolderDialogPlacement(TFolderDialogOptions options, const ScreenRect& owner, int screenWidth,
-                                  int screenHeight, int width, int height, ScreenPoint leftTop)
+ScreenPoint FolderDialogPlacement(TFolderDialogOptions options, const ScreenRect& owner, const ScreenRect& screen,
+                                  int width, int height, ScreenPoint leftTop)
 {
     if (options.has(bfParentCenter)) return {owner.left + (owner.width() - width) / 2, owner.top + owner.height() / 4};
-    if (options.has(bfScreenCenter)) return {(screenWidth - width) / 2, (screenHeight - height) / 3};
+    if (options.has(bfScreenCenter))
+        return {screen.left + (screen.width() - width) / 2, screen.top + (screen.height() - height) / 3};
     return leftTop;
 }

@@ -102,7 +102,8 @@ struct ScreenPoint {
 };
 
 // Where the dialog (Width x Height) goes: centred over the owner's window a
-// quarter of its height below its top, centred on the screen at a third of the
-// height left over, or else at LeftTop (already on the screen).
-ScreenPoint FolderDialogPlacement(TFolderDialogOptions options, const ScreenRect& owner, int screenWidth,
-                                  int screenHeight, int width, int height, ScreenPoint leftTop);
+// quarter of its height below its top, centred on Screen (the owner's monitor,
+// which need not start at 0,0) at a third of the height left over, or else at
+// LeftTop (already on the screen).
+ScreenPoint FolderDialogPlacement(TFolderDialogOptions options, const ScreenRect& owner, const ScreenRect& screen,
+                                  int width, int height, ScreenPoint leftTop);

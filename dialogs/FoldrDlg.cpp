@@ -222,7 +222,9 @@ void TFolderDialog::placeDialog()
     RECT frame{};
     GetWindowRect(dialog_, &frame);
     HWND owner = GetWindow(dialog_, GW_OWNER);
-    ScreenRect ownerArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT monitor = MonitorAreaOf(owner ? owner : dialog_);
+    const ScreenRect screen{monitor.left, monitor.top, monitor.right, monitor.bottom};
+    ScreenRect ownerArea = screen;
     POINT leftTop{Left, Top};
     if (owner) {
         RECT bounds{};
@@ -231,8 +233,8 @@ void TFolderDialog::placeDialog()
         ClientToScreen(owner, &leftTop);
     }
     const ScreenPoint at =
-        FolderDialogPlacement(options_, ownerArea, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                              frame.right - frame.left, frame.bottom - frame.top, ScreenPoint{leftTop.x, leftTop.y});
+        FolderDialogPlacement(options_, ownerArea, screen, frame.right - frame.left, frame.bottom - frame.top,
+                              ScreenPoint{leftTop.x, leftTop.y});
     SetWindowPos(dialog_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

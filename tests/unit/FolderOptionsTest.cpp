@@ -103,20 +103,25 @@ TEST(FolderDialogOptions, SpecialFolderNumbers)
 TEST(FolderDialogOptions, Placement)
 {
     const ScreenRect owner{100, 50, 900, 650}; // 800 x 600
+    const ScreenRect primary{0, 0, 1024, 768};
+    // A second monitor left of and above the primary one: the owner's monitor counts.
+    const ScreenRect second{-1280, -200, 0, 824};
     const ScreenPoint leftTop{130, 90};
     struct {
         Options options;
+        ScreenRect screen;
         int x, y;
     } cases[] = {
-        {{bfParentCenter}, 100 + (800 - 300) / 2, 50 + 600 / 4},
-        {{bfParentCenter, bfScreenCenter}, 100 + (800 - 300) / 2, 50 + 600 / 4},
-        {{bfScreenCenter}, (1024 - 300) / 2, (768 - 400) / 3},
-        {{}, 130, 90},
+        {{bfParentCenter}, primary, 100 + (800 - 300) / 2, 50 + 600 / 4},
+        {{bfParentCenter, bfScreenCenter}, primary, 100 + (800 - 300) / 2, 50 + 600 / 4},
+        {{bfScreenCenter}, primary, (1024 - 300) / 2, (768 - 400) / 3},
+        {{bfScreenCenter}, second, -1280 + (1280 - 300) / 2, -200 + (1024 - 400) / 3},
+        {{}, primary, 130, 90},
     };
     for (const auto& c : cases) {
-        const ScreenPoint at = FolderDialogPlacement(c.options, owner, 1024, 768, 300, 400, leftTop);
-        EXPECT_EQ(at.x, c.x);
-        EXPECT_EQ(at.y, c.y);
+        const ScreenPoint at = FolderDialogPlacement(c.options, owner, c.screen, 300, 400, leftTop);
+        EXPECT_EQ(at.x, c.x) << c.screen.left;
+        EXPECT_EQ(at.y, c.y) << c.screen.left;
     }
 }
 
