@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # "Show Programs" with about 100 running processes, as a whole process that fills
-# the Processes list and exits, against in the same run:
+# the Processes list and exits (stripped, its DLLs loaded when used, as the
+# program is), against in the same run:
 #   - a bare loop taking the same snapshots and reading nothing else (the floor);
 #   - wine's own "tasklist".
 # Usage: bench/processes.sh [runs]   (needs the packages scripts/test.sh installs)
@@ -32,19 +33,20 @@ rm -f "$spawned"
 for _ in $(seq 600); do grep -q started "$spawned" 2>/dev/null && break; sleep 0.1; done
 sleep 2 # let the last ones load their modules
 
+measured=$(stripped_bench bench_processes.exe)
 # Interleaved, so that drift of the machine touches all three alike.
 fill_times=() floor_times=() tasklist_times=()
 for _ in $(seq "$runs"); do
-  fill_times+=("$(wall_seconds "$loader" "$bin/bench_processes.exe" fill)")
-  floor_times+=("$(wall_seconds "$loader" "$bin/bench_processes.exe" floor)")
+  fill_times+=("$(wall_seconds "$loader" "$measured" fill)")
+  floor_times+=("$(wall_seconds "$loader" "$measured" floor)")
   tasklist_times+=("$(wall_seconds "$loader" tasklist)")
 done
 fill=$(median "${fill_times[@]}")
 floor=$(median "${floor_times[@]}")
 tasklist=$(median "${tasklist_times[@]}")
 
-rows=$("$loader" "$bin/bench_processes.exe" fill 2>/dev/null | tr -d '\r')
-processes=$("$loader" "$bin/bench_processes.exe" floor 2>/dev/null | tr -d '\r')
+rows=$("$loader" "$measured" fill 2>/dev/null | tr -d '\r')
+processes=$("$loader" "$measured" floor 2>/dev/null | tr -d '\r')
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 echo "Show Programs, $target build under $loader, $(tr -d '\r' <"$spawned"), median of $runs runs:"
 echo "  ($rows; the floor saw $processes)"
@@ -52,4 +54,4 @@ printf '  fill (collect + list)          %7.3f s   %sx the floor   %sx tasklist\
 printf '  same snapshots, unread (floor) %7.3f s\n' "$floor"
 printf '  tasklist (peer)                %7.3f s\n' "$tasklist"
 echo "  where a fill's time goes (one run, steps one after another):"
-"$loader" "$bin/bench_processes.exe" stages 2>/dev/null | tr -d '\r'
+"$loader" "$measured" stages 2>/dev/null | tr -d '\r'

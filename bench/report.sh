@@ -17,9 +17,7 @@ anchor=$(winpath "$bin/bench_anchor_minimal.exe")
 echo "WinInfo.exe /report, $target build under $loader, $runs runs each (medians):"
 "$loader" "$bin/bench_report.exe" "$program" "$anchor" "C:\\bench-report.txt" "$runs" </dev/null 2>/dev/null |
   tr -d '\r' | sed 's/^/  /'
-# Stripped, as the shipped program is: wine maps a file with debug information measurably slower.
-stages="$WINEPREFIX/drive_c/bench_report_stages.exe"
-"${target}-w64-mingw32-strip" -o "$stages" "$bin/bench_report_stages.exe"
+stages=$(stripped_bench bench_report_stages.exe)
 echo "Where a report's time goes (one fresh process each; steps with their threads):"
 echo " the collectors side by side, as /report runs them:"
 "$loader" "$stages" parallel "C:\\bench-stages.txt" </dev/null 2>/dev/null | tr -d '\r'

@@ -266,6 +266,15 @@ bench_in_x_server() { # NAME TARGET SCRIPT [ARGS...]
   "$wineserver" -p
 }
 
+# stripped_bench NAME: a copy of bin/NAME without its debug information, in the
+# benchmark's prefix, as the shipped program is (its path). Benchmarks that time
+# their own program as a whole process against a peer run this copy.
+stripped_bench() {
+  local copy="$WINEPREFIX/drive_c/$1"
+  "${target}-w64-mingw32-strip" -o "$copy" "$bin/$1"
+  echo "$copy"
+}
+
 # winpath FILE: the name a wine program gives FILE.
 winpath() {
   "$wine64" winepath -w "$1" 2>/dev/null </dev/null
