@@ -13,6 +13,7 @@
 #include "sysinfo/SystemProbes.h"
 #include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
+#include "tools/ui/FormWindow.h"
 #include "tools/ui/Utils.h"
 
 namespace about {
@@ -132,7 +133,7 @@ TfAboutBox::TfAboutBox(int iconId)
       greyBrush_(CreateSolidBrush(RGB(128, 128, 128)))
 {
     using namespace about;
-    RegisterWindowClass(WININFO_ABOUT_CLASS, windowProc);
+    RegisterWindowClass(WININFO_ABOUT_CLASS, FormWindowProc<TfAboutBox>);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     const RECT frame = WindowRectForClient(
@@ -312,21 +313,15 @@ LRESULT TfAboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CLOSE: bExitClick(); return 0;
-    case WM_DPICHANGED:
-        MoveToSuggestedRect(handle(), lParam);
-        applyDpi(LOWORD(wParam));
-        return 0;
     default: break;
     }
     return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
-LRESULT CALLBACK TfAboutBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TfAboutBox::dpiChanged(UINT dpi, const RECT& suggested)
 {
-    auto* self = FormOfWindow<TfAboutBox>(window, message, lParam);
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->window_.reset(window);
-    return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
+    MoveToSuggestedRect(handle(), suggested);
+    applyDpi(dpi);
 }
 
 void ShowAboutBox(const std::string& ExtraMessage, int iconId)

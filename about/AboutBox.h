@@ -102,7 +102,11 @@ public:
     void ExploreClick(int id); // every Explore item
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Form>
+    friend LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach(HWND window) { window_.reset(window); }
+    // Takes the rectangle Windows suggests and lays the window out for Dpi.
+    void dpiChanged(UINT dpi, const RECT& suggested);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND addControl(const char* className, const char* text, DWORD style, int x, int y, int width, int height, int id,
                     HFONT font, DWORD exStyle = 0);

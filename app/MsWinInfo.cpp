@@ -14,6 +14,7 @@
 #include "app/res/resource.h"
 #include "platform/IconList.h"
 #include "platform/ModalLoop.h"
+#include "tools/ui/FormWindow.h"
 #include "tools/ui/MessageDlg.h"
 #include "tools/ui/Utils.h"
 
@@ -95,7 +96,7 @@ private:
 
 TfMsWinInfo::TfMsWinInfo(Collectors collectors) : collectors_(std::move(collectors))
 {
-    registerClasses(windowProc, pageProc);
+    registerClasses(FormWindowProc<TfMsWinInfo>, pageProc);
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -497,10 +498,6 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             }
         break;
     case WM_CLOSE: bExitClick(); return 0;
-    case WM_DPICHANGED:
-        MoveToSuggestedRect(handle(), lParam);
-        applyDpi(LOWORD(wParam));
-        return 0;
     default:
         if (message >= WM_APP && message <= 0xBFFF) {
             for (const auto& page : pages_)
@@ -511,12 +508,10 @@ LRESULT TfMsWinInfo::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
-LRESULT CALLBACK TfMsWinInfo::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TfMsWinInfo::dpiChanged(UINT dpi, const RECT& suggested)
 {
-    auto* self = FormOfWindow<TfMsWinInfo>(window, message, lParam);
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->window_.reset(window);
-    return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
+    MoveToSuggestedRect(handle(), suggested);
+    applyDpi(dpi);
 }
 
 LRESULT CALLBACK TfMsWinInfo::pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -123,7 +123,11 @@ public:
     void CopyListToClipboard(const RowList& list, bool wholeList) const;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Form>
+    friend LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach(HWND window) { window_.reset(window); }
+    // Takes the rectangle Windows suggests and lays the window out for Dpi.
+    void dpiChanged(UINT dpi, const RECT& suggested);
     static LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id);

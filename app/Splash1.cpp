@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
-#include "tools/ui/MessageDlg.h"
+#include "tools/ui/FormWindow.h"
 
 TfSplash* fSplash = nullptr;
 
@@ -17,34 +17,30 @@ constexpr int kClientHeight = 34;
 
 } // namespace
 
-LRESULT CALLBACK TfSplash::splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TfSplash::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = FormOfWindow<TfSplash>(window, message, lParam);
-    return RunShowingErrors([&]() -> LRESULT {
-        switch (message) {
-        case WM_CTLCOLORSTATIC: {
-            // The label is transparent over the window's face.
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, RGB(0, 0, 0));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        }
-        case WM_DPICHANGED:
-            if (!self) break;
-            self->layout(LOWORD(wParam));
-            MoveToSuggestedRect(window, lParam);
-            return 0;
-        default: break;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    });
+    if (message == WM_CTLCOLORSTATIC) {
+        // The label is transparent over the window's face.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcA(handle(), message, wParam, lParam);
+}
+
+void TfSplash::dpiChanged(UINT dpi, const RECT& suggested)
+{
+    layout(dpi);
+    MoveToSuggestedRect(handle(), suggested);
 }
 
 TfSplash::TfSplash()
 {
-    RegisterWindowClass(WININFO_SPLASH_CLASS, splashProc, LoadCursor(nullptr, IDC_WAIT));
-    window_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, 0, 0,
-                                  kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this));
+    RegisterWindowClass(WININFO_SPLASH_CLASS, FormWindowProc<TfSplash>, LoadCursor(nullptr, IDC_WAIT));
+    // WM_NCCREATE hands the window to window_ (attach).
+    CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WININFO_SPLASH_CLASS, "", WS_POPUP, 0, 0, kClientWidth,
+                    kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     label_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, handle(),
                              nullptr, GetModuleHandleA(nullptr), nullptr);
     // Laid out for the DPI of the screen it came up on, and centred there.

@@ -22,13 +22,17 @@ public:
     void SetStatusText(const std::string& text);
 
 private:
-    static LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Form>
+    friend LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach(HWND window) { window_.reset(window); }
+    void dpiChanged(UINT dpi, const RECT& suggested);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Font and label for a screen of Dpi (also when the window moves to another screen).
     void layout(UINT dpi);
 
     UINT dpi_ = 0;
     UniqueFont font_;
-    UniqueWindow window_;
+    UniqueFormWindow window_;
     HWND label_ = nullptr;
 };
 

@@ -9,8 +9,9 @@
 #include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "platform/ModalLoop.h"
-#include "tools/ui/MessageDlg.h"
 #include "platform/UiHandles.h"
+#include "tools/ui/FormWindow.h"
+#include "tools/ui/MessageDlg.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ struct BoxState {
     std::string value;
     UINT dpi = kDefaultDpi;     // what the box is laid out for
     UniqueFont* font = nullptr; // the box's font, made for that DPI
+    HWND box = nullptr;
+
+    // The box's window procedure reaches the state through these.
+    void attach(HWND window) { box = window; }
+    void dpiChanged(UINT newDpi, const RECT& suggested);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 std::string fieldText(HWND box, int id) { return WindowText(GetDlgItem(box, id)); }
@@ -52,52 +59,45 @@ bool acceptable(HWND box, const BoxState& state, const std::string& value)
     return false;
 }
 
-LRESULT handleInputBox(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT BoxState::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
     case WM_COMMAND:
-        if (!state) break;
         if (LOWORD(wParam) == IDOK) {
-            const std::string text = fieldText(window, kEditId);
-            if (!acceptable(window, *state, text)) return 0;
-            state->value = text;
-            state->accepted = true;
-            state->done = true;
+            const std::string text = fieldText(box, kEditId);
+            if (!acceptable(box, *this, text)) return 0;
+            value = text;
+            accepted = true;
+            done = true;
             return 0;
         }
         if (LOWORD(wParam) == IDCANCEL) {
-            state->done = true;
+            done = true;
             return 0;
         }
         break;
-    case WM_CLOSE:
-        if (state) state->done = true;
-        return 0;
-    case WM_DPICHANGED:
-        if (!state || LOWORD(wParam) == state->dpi) return 0;
-        MoveToSuggestedRect(window, lParam);
-        ScaleChildWindows(window, state->dpi, LOWORD(wParam));
-        state->dpi = LOWORD(wParam);
-        if (state->font) {
-            UniqueFont font = ProgramFont(state->dpi);
-            ReplaceChildFonts(window, state->font->get(), font.get());
-            *state->font = std::move(font);
-        }
-        return 0;
+    case WM_CLOSE: done = true; return 0;
     default: break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcA(box, message, wParam, lParam);
 }
 
-LRESULT CALLBACK inputBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void BoxState::dpiChanged(UINT newDpi, const RECT& suggested)
 {
-    return RunShowingErrors([&] { return handleInputBox(window, message, wParam, lParam); });
+    if (newDpi == dpi) return;
+    MoveToSuggestedRect(box, suggested);
+    ScaleChildWindows(box, dpi, newDpi);
+    dpi = newDpi;
+    if (font) {
+        UniqueFont made = ProgramFont(dpi);
+        ReplaceChildFonts(box, font->get(), made.get());
+        *font = std::move(made);
+    }
 }
 
 bool runBox(const InputRequest& request, std::string& value, int maxLength)
 {
-    RegisterWindowClass(kClassName, inputBoxProc);
+    RegisterWindowClass(kClassName, FormWindowProc<BoxState>);
     // The active window of the program owns the box (the notepad over the main window).
     HWND owner = GetActiveWindow();
     if (!owner) owner = ApplicationWindow();
@@ -115,10 +115,9 @@ bool runBox(const InputRequest& request, std::string& value, int maxLength)
     state.font = &font;
     const UniqueWindow owned(CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, request.caption.c_str(),
                                              WS_POPUP | WS_CAPTION | WS_SYSMENU, at.x, at.y, scaled(width),
-                                             scaled(height), owner, nullptr, GetModuleHandleA(nullptr), nullptr));
+                                             scaled(height), owner, nullptr, GetModuleHandleA(nullptr), &state));
     HWND box = owned.get();
     if (!box) return false;
-    SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     auto child = [&](const char* cls, const char* text, DWORD style, int cx, int cy, int w, int h, int id,
                      DWORD exStyle = 0) {
         HWND c = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, scaled(cx), scaled(cy),

@@ -8,6 +8,7 @@
 #include "platform/Dpi.h"
 #include "platform/FullPath.h"
 #include "platform/Gui.h"
+#include "tools/ui/FormWindow.h"
 #include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
 #include "tools/ui/Utils.h"
@@ -68,30 +69,32 @@ constexpr FontSpec kStatusFont{"MS Shell Dlg", 8};
 
 } // namespace
 
-LRESULT CALLBACK TfMakeTZip::formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TfMakeTZip::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* form = FormOfWindow<TfMakeTZip>(window, message, lParam);
-    return RunShowingErrors([&]() -> LRESULT {
-        if (message == WM_CLOSE) {
-            // Closing the window stops the export, as its close box promises.
-            if (form) form->Zip1.Cancel();
-            return 0;
-        }
-        if (form) {
-            const DpiFont fonts[] = {{&form->boldFont_, kBoldFont}, {&form->statusFont_, kStatusFont}};
-            if (FollowDpiChange(window, message, wParam, lParam, fonts)) return 0;
-        } else if (FollowDpiChange(window, message, wParam, lParam)) {
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    });
+    if (message == WM_CLOSE) {
+        // Closing the window stops the export, as its close box promises.
+        Zip1.Cancel();
+        return 0;
+    }
+    return DefWindowProcA(handle(), message, wParam, lParam);
+}
+
+TfMakeTZip::~TfMakeTZip()
+{
+    if (window_) ForgetLayoutDpi(handle());
+}
+
+void TfMakeTZip::dpiChanged(UINT dpi, const RECT& suggested)
+{
+    const DpiFont fonts[] = {{&boldFont_, kBoldFont}, {&statusFont_, kStatusFont}};
+    FollowDpiChange(handle(), dpi, suggested, fonts);
 }
 
 TfMakeTZip::TfMakeTZip()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    RegisterWindowClass(kMakeZipWindowClass, formProc);
+    RegisterWindowClass(kMakeZipWindowClass, FormWindowProc<TfMakeTZip>);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const DWORD exStyle = WS_EX_DLGMODALFRAME;
     // A 96-DPI layout scaled to the DPI of the main window's screen.
@@ -103,8 +106,9 @@ TfMakeTZip::TfMakeTZip()
         WindowRectForClient(RECT{0, 0, scaled(kClientWidth), scaled(kClientHeight)}, style, exStyle, dpi);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const POINT at = CenteredOver(nullptr, width, height);
-    window_.reset(CreateWindowExA(exStyle, kMakeZipWindowClass, "File Compression Utility (TZip)", style, at.x, at.y,
-                                  width, height, ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this));
+    // WM_NCCREATE hands the window to window_ (attach).
+    CreateWindowExA(exStyle, kMakeZipWindowClass, "File Compression Utility (TZip)", style, at.x, at.y, width, height,
+                    ApplicationWindow(), nullptr, GetModuleHandleA(nullptr), this);
     SetLayoutDpi(handle(), dpi);
     HFONT font = statusFont_.get();
     const HINSTANCE instance = GetModuleHandleA(nullptr);

@@ -19,6 +19,7 @@ public:
     TfMakeTZip();
     TfMakeTZip(const TfMakeTZip&) = delete;
     TfMakeTZip& operator=(const TfMakeTZip&) = delete;
+    ~TfMakeTZip();
 
     HWND handle() const { return window_.get(); }
     void Show();
@@ -34,7 +35,11 @@ public:
     TZip Zip1;
 
 private:
-    static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Form>
+    friend LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach(HWND window) { window_.reset(window); }
+    void dpiChanged(UINT dpi, const RECT& suggested);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     UniqueFont statusFont_;
     UniqueFont boldFont_;

@@ -21,6 +21,7 @@
 #include "platform/UniqueHandle.h"
 #include "tools/ui/MessageDlg.h"
 #include "tools/TextUtils.h"
+#include "tools/ui/FormWindow.h"
 #include "tools/ui/Utils.h"
 #include "ziplibs/format/Secret.h"
 
@@ -69,7 +70,7 @@ bool chooseFile(HWND owner, bool save, const std::string& filter, const std::str
 
 TfNotePad::TfNotePad()
 {
-    RegisterWindowClass(np::kWindowClass, windowProc);
+    RegisterWindowClass(np::kWindowClass, FormWindowProc<TfNotePad>);
     RegisterWindowClass(kPanelClass, panelProc);
     // Laid out for the DPI of the screen of the window it opens over.
     dpi_ = WindowDpi(ApplicationWindow());
@@ -399,11 +400,6 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) onCommand(LOWORD(wParam));
         return 0;
     case WM_SIZE: layout(); return 0;
-    case WM_DPICHANGED:
-        applyDpi(LOWORD(wParam));
-        // Its WM_SIZE lays the window out again at the new DPI.
-        MoveToSuggestedRect(handle(), lParam);
-        return 0;
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         HWND control = reinterpret_cast<HWND>(lParam);
@@ -449,12 +445,11 @@ LRESULT TfNotePad::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
-LRESULT CALLBACK TfNotePad::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TfNotePad::dpiChanged(UINT dpi, const RECT& suggested)
 {
-    auto* self = FormOfWindow<TfNotePad>(window, message, lParam);
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->window_.reset(window);
-    return RunShowingErrors([&] { return self->handleMessage(message, wParam, lParam); });
+    applyDpi(dpi);
+    // Its WM_SIZE lays the window out again at the new DPI.
+    MoveToSuggestedRect(handle(), suggested);
 }
 
 LRESULT CALLBACK TfNotePad::panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -81,7 +81,11 @@ public:
     void Memo1ShowStatus(int line, int column);
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Form>
+    friend LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach(HWND window) { window_.reset(window); }
+    // Takes the rectangle Windows suggests and lays the window out for Dpi.
+    void dpiChanged(UINT dpi, const RECT& suggested);
     static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT handlePanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);

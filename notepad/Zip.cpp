@@ -17,6 +17,7 @@
 #include "platform/Gui.h"
 #include "platform/QuietErrorMode.h"
 #include "platform/UniqueHandle.h"
+#include "tools/ui/FormWindow.h"
 #include "tools/ui/MessageDlg.h"
 
 namespace {
@@ -134,27 +135,25 @@ constexpr FontSpec kProgressFont{"MS Shell Dlg", 8};
 
 } // namespace
 
-LRESULT CALLBACK TZip::progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TZip::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* zip = reinterpret_cast<TZip*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return RunShowingErrors([&]() -> LRESULT {
-        if (message == WM_COMMAND && (LOWORD(wParam) == kCancelId || LOWORD(wParam) == IDCANCEL) && zip) {
-            zip->Cancel();
-            ShowWindow(window, SW_HIDE);
-            return 0;
-        }
-        if (message == WM_CLOSE) {
-            SendMessageA(window, WM_COMMAND, kCancelId, 0);
-            return 0;
-        }
-        if (zip) {
-            const DpiFont fonts[] = {{&zip->progressFont_, kProgressFont}};
-            if (FollowDpiChange(window, message, wParam, lParam, fonts)) return 0;
-        } else if (FollowDpiChange(window, message, wParam, lParam)) {
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    });
+    HWND window = progressWindow_.get();
+    if (message == WM_COMMAND && (LOWORD(wParam) == kCancelId || LOWORD(wParam) == IDCANCEL)) {
+        Cancel();
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    }
+    if (message == WM_CLOSE) {
+        SendMessageA(window, WM_COMMAND, kCancelId, 0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void TZip::dpiChanged(UINT dpi, const RECT& suggested)
+{
+    const DpiFont fonts[] = {{&progressFont_, kProgressFont}};
+    FollowDpiChange(progressWindow_.get(), dpi, suggested, fonts);
 }
 
 void CheckZipDrive(const std::string& path)
@@ -177,7 +176,11 @@ TZip::TZip()
     }
 }
 
-TZip::~TZip() { UnloadZipDlls(); }
+TZip::~TZip()
+{
+    if (progressWindow_) ForgetLayoutDpi(progressWindow_.get());
+    UnloadZipDlls();
+}
 
 void TZip::SetZipPassword(const std::string& password)
 {
@@ -502,17 +505,17 @@ void TZip::showProgressWindow()
     if (!progressWindow_) {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
         InitCommonControlsEx(&controls);
-        RegisterWindowClass(kProgressClass, progressProc);
+        RegisterWindowClass(kProgressClass, FormWindowProc<TZip>);
         HWND owner = ApplicationWindow();
         // A 96-DPI layout scaled to the DPI of the owner's screen.
         const UINT dpi = WindowDpi(owner);
         const auto scaled = [dpi](int value) { return ScaleForDpi(value, dpi); };
         const int width = scaled(300), height = scaled(100);
         const POINT at = CenteredOver(owner, width, height);
-        progressWindow_.reset(CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass,
-                                              ApplicationTitle().c_str(), WS_POPUP | WS_CAPTION, at.x, at.y, width,
-                                              height, owner, nullptr, GetModuleHandleA(nullptr), nullptr));
-        SetWindowLongPtrA(progressWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        // WM_NCCREATE hands the window to progressWindow_ (attach).
+        CreateWindowExA(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kProgressClass, ApplicationTitle().c_str(),
+                        WS_POPUP | WS_CAPTION, at.x, at.y, width, height, owner, nullptr, GetModuleHandleA(nullptr),
+                        this);
         SetLayoutDpi(progressWindow_.get(), dpi);
         HWND window = progressWindow_.get();
         RECT client{};

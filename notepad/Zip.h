@@ -103,7 +103,12 @@ private:
     friend class AddCommandRecord;
     friend class TestCommandRecord;
 
-    static LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The progress window's procedure reaches the component through these.
+    template <typename Form>
+    friend LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach(HWND window) { progressWindow_.reset(window); }
+    void dpiChanged(UINT dpi, const RECT& suggested);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void readDirectory();
     void showProgressWindow();
     void hideProgressWindow();

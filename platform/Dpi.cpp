@@ -74,9 +74,8 @@ RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dp
     return frame;
 }
 
-void MoveToSuggestedRect(HWND window, LPARAM suggested)
+void MoveToSuggestedRect(HWND window, const RECT& rect)
 {
-    const RECT& rect = *reinterpret_cast<const RECT*>(suggested);
     SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -92,13 +91,12 @@ void SetLayoutDpi(HWND window, UINT dpi)
     SetPropA(window, kLayoutDpiProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
 }
 
-bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::span<const DpiFont> fonts)
+void ForgetLayoutDpi(HWND window) { RemovePropA(window, kLayoutDpiProperty); }
+
+void FollowDpiChange(HWND window, UINT to, const RECT& suggested, std::span<const DpiFont> fonts)
 {
-    if (message == WM_NCDESTROY) RemovePropA(window, kLayoutDpiProperty);
-    if (message != WM_DPICHANGED) return false;
     const UINT from = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropA(window, kLayoutDpiProperty)));
-    const UINT to = LOWORD(wParam);
-    MoveToSuggestedRect(window, lParam);
+    MoveToSuggestedRect(window, suggested);
     ScaleChildWindows(window, from ? from : SystemDpi(), to);
     for (const DpiFont& kept : fonts) {
         UniqueFont font = MakeFont(kept.spec, to);
@@ -108,7 +106,6 @@ bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, st
         *kept.font = std::move(font);
     }
     SetLayoutDpi(window, to);
-    return true;
 }
 
 namespace {

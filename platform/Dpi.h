@@ -46,17 +46,16 @@ UniqueIcon LoadIconForDpi(int resourceId, int size96, UINT dpi);
 // The window size for a client area of Client at Dpi with the given styles.
 RECT WindowRectForClient(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 
-// Moves and sizes a window to the rectangle Windows suggests with WM_DPICHANGED (lParam).
-void MoveToSuggestedRect(HWND window, LPARAM suggested);
+// Moves and sizes a window to the rectangle Windows suggests with WM_DPICHANGED.
+void MoveToSuggestedRect(HWND window, const RECT& suggested);
 
 // Gives every descendant of Parent that uses the font From the font To.
 void ReplaceChildFonts(HWND parent, HFONT from, HFONT to);
 
 // For a window whose layout is not kept otherwise: SetLayoutDpi remembers the
-// DPI it was laid out for; its window procedure passes every message to
-// FollowDpiChange first, which on WM_DPICHANGED takes the suggested rectangle
-// and scales the children from that DPI (their fonts stay as they are) and
-// answers true, and forgets the DPI when the window goes.
+// DPI it was laid out for; on a DPI change FollowDpiChange takes the suggested
+// rectangle and scales the children from that DPI (their fonts stay as they
+// are); ForgetLayoutDpi, when the window goes (WM_NCDESTROY), drops the DPI.
 // Fonts the window keeps for its controls (DpiFont) are made again from their
 // specs for the new DPI and handed to the controls that used the old ones.
 struct DpiFont {
@@ -64,7 +63,8 @@ struct DpiFont {
     FontSpec spec;
 };
 void SetLayoutDpi(HWND window, UINT dpi);
-bool FollowDpiChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::span<const DpiFont> fonts = {});
+void FollowDpiChange(HWND window, UINT dpi, const RECT& suggested, std::span<const DpiFont> fonts = {});
+void ForgetLayoutDpi(HWND window);
 
 // Moves and sizes every child of Parent from one DPI to another; each child's
 // own children go with it. For windows whose layout is not kept otherwise.
