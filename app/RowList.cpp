@@ -172,7 +172,8 @@ UniqueMenu RowList::sortMenu() const
     for (int column = 0; column < columnCount_; ++column) captions.push_back("Sort by " + columnCaption(list_, column));
     std::vector<MenuItem> items;
     for (int column = 0; column < columnCount_; ++column)
-        items.push_back({captions[static_cast<size_t>(column)].c_str(), kSortByColumn + column, column == order_.column});
+        items.push_back(
+            {captions[static_cast<size_t>(column)].c_str(), kSortByColumn + column, column == order_.column});
     const bool sorted = order_.active();
     items.push_back(kMenuSeparator);
     items.push_back({"&Ascending", kSortAscending, sorted && !order_.descending, !sorted});

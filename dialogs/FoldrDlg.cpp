@@ -232,9 +232,8 @@ void TFolderDialog::placeDialog()
         ownerArea = ScreenRect{bounds.left, bounds.top, bounds.right, bounds.bottom};
         ClientToScreen(owner, &leftTop);
     }
-    const ScreenPoint at =
-        FolderDialogPlacement(options_, ownerArea, screen, frame.right - frame.left, frame.bottom - frame.top,
-                              ScreenPoint{leftTop.x, leftTop.y});
+    const ScreenPoint at = FolderDialogPlacement(options_, ownerArea, screen, frame.right - frame.left,
+                                                 frame.bottom - frame.top, ScreenPoint{leftTop.x, leftTop.y});
     SetWindowPos(dialog_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -40,7 +40,8 @@ std::vector<unsigned char> drawn(HIMAGELIST list, int index, int size, COLORREF 
 
 std::uint32_t bigEndian(const unsigned char* bytes)
 {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+           bytes[3];
 }
 
 // The RGBA pixels, top row first, of a PNG image as the icon files store them
@@ -82,7 +83,8 @@ std::vector<unsigned char> iconPixels(HICON icon, int size)
     format.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
     HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(size), pixels.data(), &format, DIB_RGB_COLORS);
+    const int rows =
+        GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(size), pixels.data(), &format, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
@@ -155,7 +157,8 @@ TEST_F(IconListTest, LargeImagesAreStoredAsPngAndLoadAsStored)
             const std::vector<unsigned char> stored =
                 pngPixels(static_cast<const unsigned char*>(LockResource(LoadResource(program_, image))),
                           SizeofResource(program_, image), size);
-            ASSERT_EQ(stored.size(), static_cast<std::size_t>(size) * size * 4) << id << " at " << size << ": not a PNG";
+            ASSERT_EQ(stored.size(), static_cast<std::size_t>(size) * size * 4)
+                << id << " at " << size << ": not a PNG";
 
             const UniqueIcon icon(
                 static_cast<HICON>(LoadImageA(program_, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0)));
