@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "platform/UiHandles.h"
@@ -15,32 +16,10 @@ namespace {
 constexpr const char* kLibraryName = "wsock32.dll";
 constexpr WORD kVersion11 = 0x0101;
 
-class CriticalSection {
-public:
-    CriticalSection() { InitializeCriticalSection(&section_); }
-    CriticalSection(const CriticalSection&) = delete;
-    CriticalSection& operator=(const CriticalSection&) = delete;
-    ~CriticalSection() { DeleteCriticalSection(&section_); }
-    void lock() { EnterCriticalSection(&section_); }
-    void unlock() { LeaveCriticalSection(&section_); }
-
-private:
-    CRITICAL_SECTION section_;
-};
-
-class Lock {
-public:
-    explicit Lock(CriticalSection& section) : section_(section) { section_.lock(); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    ~Lock() { section_.unlock(); }
-
-private:
-    CriticalSection& section_;
-};
+using Lock = std::lock_guard<std::recursive_mutex>;
 
 struct SocketLayer {
-    CriticalSection lock; // recursive: loading looks up "WSAStartup" through the same routine
+    std::recursive_mutex lock; // recursive: loading looks up "WSAStartup" through the same routine
     UniqueModule library;
     std::map<std::string, FARPROC> procedures;
     WSADATA startupData{};
