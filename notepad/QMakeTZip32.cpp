@@ -79,11 +79,6 @@ LRESULT TfMakeTZip::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(handle(), message, wParam, lParam);
 }
 
-TfMakeTZip::~TfMakeTZip()
-{
-    if (window_) ForgetLayoutDpi(handle());
-}
-
 void TfMakeTZip::dpiChanged(UINT dpi, const RECT& suggested)
 {
     const DpiFont fonts[] = {{&boldFont_, kBoldFont}, {&statusFont_, kStatusFont}};

@@ -19,7 +19,6 @@ public:
     TfMakeTZip();
     TfMakeTZip(const TfMakeTZip&) = delete;
     TfMakeTZip& operator=(const TfMakeTZip&) = delete;
-    ~TfMakeTZip();
 
     HWND handle() const { return window_.get(); }
     void Show();

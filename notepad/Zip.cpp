@@ -176,11 +176,7 @@ TZip::TZip()
     }
 }
 
-TZip::~TZip()
-{
-    if (progressWindow_) ForgetLayoutDpi(progressWindow_.get());
-    UnloadZipDlls();
-}
+TZip::~TZip() { UnloadZipDlls(); }
 
 void TZip::SetZipPassword(const std::string& password)
 {

@@ -55,7 +55,8 @@ void ReplaceChildFonts(HWND parent, HFONT from, HFONT to);
 // For a window whose layout is not kept otherwise: SetLayoutDpi remembers the
 // DPI it was laid out for; on a DPI change FollowDpiChange takes the suggested
 // rectangle and scales the children from that DPI (their fonts stay as they
-// are); ForgetLayoutDpi, when the window goes (WM_NCDESTROY), drops the DPI.
+// are); ForgetLayoutDpi drops the DPI when the window goes (WM_NCDESTROY; the
+// program's window procedure does it for every window).
 // Fonts the window keeps for its controls (DpiFont) are made again from their
 // specs for the new DPI and handed to the controls that used the old ones.
 struct DpiFont {

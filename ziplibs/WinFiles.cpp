@@ -135,15 +135,6 @@ bool WinOutputFile::close()
 
 namespace {
 
-// lossless: receives whether every character had its own byte sequence.
-std::string fromWide(std::wstring_view text, UINT codePage, bool* lossless)
-{
-    bool exact = true;
-    std::string out = FromWideExactly(text, codePage, exact);
-    if (lossless) *lossless = exact;
-    return out;
-}
-
 // The code page of names stored without the UTF-8 flag: the OEM one, or where
 // the process's is UTF-8, the system's legacy OEM code page (an unflagged name
 // is never UTF-8 to other programs).
@@ -161,7 +152,11 @@ bool dosHost(std::uint16_t versionMadeBy)
 
 } // namespace
 
-std::string FromWideStrict(std::wstring_view text, UINT codePage) { return fromWide(text, codePage, nullptr); }
+std::string FromWideStrict(std::wstring_view text, UINT codePage)
+{
+    bool lossless = true;
+    return FromWideExactly(text, codePage, lossless);
+}
 
 void EntryNameForFiles(std::string_view name, std::uint16_t flags, std::uint16_t versionMadeBy, std::wstring& wide,
                        std::string& checked)
@@ -185,7 +180,7 @@ void EntryNameForFiles(std::string_view name, std::uint16_t flags, std::uint16_t
         }
         const std::size_t units = (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) ? 2 : 1;
         bool lossless = false;
-        const std::string bytes = fromWide(std::wstring_view(wide).substr(i, units), CP_ACP, &lossless);
+        const std::string bytes = FromWideExactly(std::wstring_view(wide).substr(i, units), CP_ACP, lossless);
         // A double-byte character may end in the byte of a backslash: it would split the checked form.
         const bool plain =
             std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
@@ -212,9 +207,9 @@ bool EncodeEntryName(std::wstring_view name, std::string& stored)
         return false;
     }
     bool lossless = false;
-    stored = fromWide(name, archiveOemCodePage(), &lossless);
+    stored = FromWideExactly(name, archiveOemCodePage(), lossless);
     if (lossless) return false;
-    stored = fromWide(name, CP_UTF8, nullptr);
+    stored = FromWide(name, CP_UTF8);
     return true;
 }
 
@@ -222,7 +217,7 @@ std::string EntryNameKey(std::string_view stored, bool utf8)
 {
     std::wstring wide = ToWide(stored, utf8 ? CP_UTF8 : archiveOemCodePage());
     if (!wide.empty()) CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    return fromWide(wide, CP_UTF8, nullptr);
+    return FromWide(wide, CP_UTF8);
 }
 
 bool CallbackChannel::ask(int code, int& number, std::string& text, int& flag)

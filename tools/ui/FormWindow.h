@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/Dpi.h"
 #include "platform/Gui.h"
 #include "tools/ui/MessageDlg.h"
 
@@ -15,6 +16,9 @@
 template <typename Form>
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The layout DPI (SetLayoutDpi) goes with the window, also after the window
+    // was cut off from its object.
+    if (message == WM_NCDESTROY) ForgetLayoutDpi(window);
     Form* form = FormOfWindow<Form>(window, message, lParam);
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
     return RunShowingErrors([&]() -> LRESULT {
