@@ -132,89 +132,169 @@ PRAGMA temp.cache_size = -262144;
 
 BEGIN;
 
--- The files not loaded yet, as text: a UTF-8 byte-order mark is dropped, UTF-16
--- (with its mark) is decoded below; anything else is taken as UTF-8.
-CREATE TEMP TABLE found AS
-    SELECT name AS file, strftime('%Y-%m-%dT%H:%M:%SZ', mtime, 'unixepoch') AS file_time
+-- What an earlier load in the same session left.
+DROP TABLE IF EXISTS temp.staged;
+
+-- The files not loaded yet.
+CREATE TEMP TABLE found (file_no INTEGER PRIMARY KEY, file TEXT, file_time TEXT);
+INSERT INTO found (file, file_time)
+    SELECT name, strftime('%Y-%m-%dT%H:%M:%SZ', mtime, 'unixepoch')
     FROM fsdir(:folder)
     WHERE name LIKE '%.json' AND mode & 61440 = 32768 -- a regular file
       AND NOT EXISTS (SELECT 1 FROM reports AS r
-                      WHERE r.file = name AND r.file_time = strftime('%Y-%m-%dT%H:%M:%SZ', mtime, 'unixepoch'));
+                      WHERE r.file = name AND r.file_time = strftime('%Y-%m-%dT%H:%M:%SZ', mtime, 'unixepoch'))
+    -- In the order the reports are numbered, so that their items are written in order.
+    ORDER BY 2, 1;
 
-CREATE TEMP TABLE incoming (
-    id INTEGER PRIMARY KEY, file TEXT, file_time TEXT, bytes BLOB, doc TEXT, reason TEXT);
-INSERT INTO incoming (file, file_time, bytes)
-    SELECT file, file_time, readfile(file) FROM found;
-UPDATE incoming SET
-    doc = CASE WHEN substr(bytes, 1, 3) = x'EFBBBF' THEN CAST(substr(bytes, 4) AS TEXT)
-               WHEN substr(bytes, 1, 2) IN (x'FFFE', x'FEFF') THEN NULL
-               ELSE CAST(bytes AS TEXT) END,
-    bytes = CASE WHEN substr(bytes, 1, 2) IN (x'FFFE', x'FEFF') THEN bytes END;
+-- Each file is read once and judged as it is read: its text (a UTF-8
+-- byte-order mark dropped, UTF-16 decoded) and why it is not a report (NULL
+-- when it may be one). "LIMIT -1 OFFSET 0" keeps each inner query a query of
+-- its own, so that a file is read, and a text made, once rather than once per
+-- use.
+CREATE TEMP VIEW files_read AS
+    SELECT file_no, doc,
+           CASE WHEN doc IS NULL AND utf16 AND length(bytes) >= 4 THEN 'not UTF-16 text'
+                WHEN doc IS NULL THEN 'empty or unreadable'
+                -- Not UTF-8. length() counts the bytes that do not
+                -- continue a character: all of them, when there is no
+                -- byte 128-191. Such a text is ASCII, or has bytes above
+                -- 191 that start nothing, each of which LIKE reads as
+                -- U+FFFD (a quick test). Any other text is read in full
+                -- by the regexp function, which reads every malformed
+                -- sequence as U+FFFD; a real U+FFFD (which the program
+                -- writes for bytes it could not read) is taken out first.
+                WHEN CASE WHEN length(doc) = length(CAST(doc AS BLOB)) THEN doc LIKE '%' || char(65533) || '%'
+                          ELSE CASE WHEN instr(doc, char(65533)) > 0 THEN replace(doc, char(65533), '')
+                                    ELSE doc END REGEXP '[\ufffd]' END THEN 'not UTF-8 text'
+                WHEN NOT json_valid(doc) THEN 'not JSON' END AS reason
+    FROM (SELECT file_no, bytes, utf16,
+                 CASE WHEN substr(bytes, 1, 3) = x'EFBBBF' THEN CAST(substr(bytes, 4) AS TEXT)
+                      WHEN NOT utf16 THEN CAST(bytes AS TEXT)
+                      -- UTF-16 (rare files, so no hurry): code unit by code
+                      -- unit, surrogate pairs joined; NULL if any unit is
+                      -- a lone surrogate or a NUL.
+                      ELSE (SELECT CASE WHEN min(code) > 0 THEN group_concat(char(code), '') END
+                            FROM (SELECT k, CASE WHEN unit BETWEEN 55296 AND 56319
+                                                 THEN CASE WHEN after BETWEEN 56320 AND 57343
+                                                           THEN 65536 + (unit - 55296) * 1024 + (after - 56320)
+                                                           ELSE -1 END
+                                                 WHEN unit BETWEEN 56320 AND 57343
+                                                 THEN CASE WHEN before BETWEEN 55296 AND 56319 THEN NULL ELSE -1 END
+                                                 ELSE unit END AS code
+                                  FROM (SELECT k, lag(unit) OVER w AS before, unit, lead(unit) OVER w AS after
+                                        FROM (SELECT k, CASE WHEN little THEN d3 * 4096 + d4 * 256 + d1 * 16 + d2
+                                                             ELSE d1 * 4096 + d2 * 256 + d3 * 16 + d4 END AS unit
+                                              FROM (SELECT s.value AS k, substr(bytes, 1, 2) = x'FFFE' AS little,
+                                                           instr('0123456789ABCDEF', substr(hex(substr(bytes, 3 + 2 * s.value, 2)), 1, 1)) - 1 AS d1,
+                                                           instr('0123456789ABCDEF', substr(hex(substr(bytes, 3 + 2 * s.value, 2)), 2, 1)) - 1 AS d2,
+                                                           instr('0123456789ABCDEF', substr(hex(substr(bytes, 3 + 2 * s.value, 2)), 3, 1)) - 1 AS d3,
+                                                           instr('0123456789ABCDEF', substr(hex(substr(bytes, 3 + 2 * s.value, 2)), 4, 1)) - 1 AS d4
+                                                    FROM generate_series(0, length(bytes) / 2 - 2) AS s))
+                                        WINDOW w AS (ORDER BY k))
+                                  ORDER BY k)
+                            WHERE code IS NOT NULL) END AS doc
+          FROM (SELECT file_no, bytes, coalesce(substr(bytes, 1, 2) IN (x'FFFE', x'FEFF'), 0) AS utf16
+                FROM (SELECT file_no, readfile(file) AS bytes FROM found LIMIT -1 OFFSET 0)
+                LIMIT -1 OFFSET 0)
+          LIMIT -1 OFFSET 0)
+    LIMIT -1 OFFSET 0;
 
--- UTF-16: code unit by code unit (rare files, so no hurry), surrogate pairs joined.
-WITH
-    hexed AS MATERIALIZED (
-        SELECT id, hex(substr(bytes, 3)) AS h, substr(bytes, 1, 2) = x'FFFE' AS little
-        FROM incoming WHERE bytes IS NOT NULL),
-    digits AS (
-        SELECT x.id, s.value AS k, x.little,
-               instr('0123456789ABCDEF', substr(x.h, 4 * s.value + 1, 1)) - 1 AS d1,
-               instr('0123456789ABCDEF', substr(x.h, 4 * s.value + 2, 1)) - 1 AS d2,
-               instr('0123456789ABCDEF', substr(x.h, 4 * s.value + 3, 1)) - 1 AS d3,
-               instr('0123456789ABCDEF', substr(x.h, 4 * s.value + 4, 1)) - 1 AS d4
-        FROM hexed AS x, generate_series(0, length(x.h) / 4 - 1) AS s),
-    units AS (
-        SELECT id, k, lag(unit) OVER w AS before, unit, lead(unit) OVER w AS after
-        FROM (SELECT id, k, CASE WHEN little THEN d3 * 4096 + d4 * 256 + d1 * 16 + d2
-                                 ELSE d1 * 4096 + d2 * 256 + d3 * 16 + d4 END AS unit FROM digits)
-        WINDOW w AS (PARTITION BY id ORDER BY k)),
-    points AS (
-        SELECT id, k,
-               CASE WHEN unit BETWEEN 55296 AND 56319
-                    THEN CASE WHEN after BETWEEN 56320 AND 57343 THEN 65536 + (unit - 55296) * 1024 + (after - 56320)
-                              ELSE -1 END -- a lone surrogate
-                    WHEN unit BETWEEN 56320 AND 57343
-                    THEN CASE WHEN before BETWEEN 55296 AND 56319 THEN NULL ELSE -1 END
-                    ELSE unit END AS code
-        FROM units),
-    texts AS (
-        SELECT id, min(code) AS lowest, group_concat(char(code), '') AS text
-        FROM (SELECT id, code FROM points WHERE code IS NOT NULL ORDER BY id, k) GROUP BY id)
-UPDATE incoming SET doc = CASE WHEN t.lowest > 0 THEN t.text END,
-                    reason = CASE WHEN t.lowest <= 0 THEN 'not UTF-16 text' END
-FROM texts AS t WHERE t.id = incoming.id;
-UPDATE incoming SET reason = 'empty or unreadable' WHERE reason IS NULL AND doc IS NULL;
-
--- The regexp function reads a malformed UTF-8 sequence as U+FFFD; a real U+FFFD
--- (which the program writes for bytes it could not read) is taken out first.
-UPDATE incoming SET reason = 'not UTF-8 text'
-WHERE reason IS NULL
-  AND CASE WHEN instr(doc, char(65533)) > 0 THEN replace(doc, char(65533), '') ELSE doc END REGEXP '[\ufffd]';
-UPDATE incoming SET reason = 'not JSON' WHERE reason IS NULL AND NOT json_valid(doc);
-
--- Each document is parsed once into its top-level members, and its pages once
--- into rows: an expression that reads a large JSON text again for every row
--- would make the load grow with the square of a report's size.
-CREATE TEMP TABLE members AS
-    SELECT i.id, m.key, CASE WHEN m.key <> 'pages' THEN m.value END AS value, m.type
-    FROM incoming AS i, json_each(i.doc) AS m WHERE i.reason IS NULL;
-CREATE INDEX temp.members_by_id ON members (id, key);
+-- The same pass takes each text apart: what the report says of itself and the
+-- values of the rows of its pages. The texts themselves are never stored: with
+-- tens of thousands of reports every copy of them costs more than reading them.
+--
+-- `staged` holds, for each file, one row of its own (caption '', page_no and
+-- row_no -1) with `reason`, `head` and `pages_type`; and for each row (an object)
+-- of each page (an object) with a caption of this program's, the row's values,
+-- page by page, in the columns each page's table takes them in:
+--
+--   page               c1             c2                 c3             c4                 c5          c6
+--   General            Description    Information
+--   StartUp            Program        Target             Arguments      Description
+--   AutoRun            Program Title  Command            Key Location
+--   Installed Programs Program        Publisher          version [1]    Uninstall          RegKey
+--   Processes          Program        Full Path          Owner          Description
+--   Printers           Printer Description  Remarks
+--   Drives             Drive          Drive Information  Serial         Size (Free Space)  TotalBytes  FreeBytes
+--
+--   [1] DisplayVersion; in a format 1 report, Version (as shown)
+--
+-- c1 is also what `changes` compares on the pages it follows.
+CREATE TEMP TABLE staged (
+    caption TEXT NOT NULL, file_no INTEGER NOT NULL, page_no INTEGER NOT NULL, row_no INTEGER NOT NULL,
+    c1, c2, c3, c4, c5, c6,
+    reason TEXT,
+    head TEXT,       -- [program, format, release, computer, domain, uuid, machine_guid, written, errors]
+    pages_type TEXT, -- json_type of "pages"
+    PRIMARY KEY (caption, file_no, page_no, row_no)) WITHOUT ROWID;
+-- CROSS JOIN keeps the files the outer loop; each inner query (LIMIT -1 OFFSET
+-- 0) copies a page or a row once rather than once per use.
+INSERT INTO staged (caption, file_no, page_no, row_no, c1, c2, c3, c4, c5, c6, reason, head, pages_type)
+    SELECT caption, file_no, page_no, row_no,
+           CASE caption WHEN 'General' THEN row ->> '$.Description'
+                        WHEN 'AutoRun' THEN row ->> '$."Program Title"'
+                        WHEN 'Printers' THEN row ->> '$."Printer Description"'
+                        WHEN 'Drives' THEN row ->> '$.Drive'
+                        WHEN '' THEN NULL
+                        ELSE row ->> '$.Program' END,
+           CASE caption WHEN 'General' THEN row ->> '$.Information'
+                        WHEN 'StartUp' THEN row ->> '$.Target'
+                        WHEN 'AutoRun' THEN row ->> '$.Command'
+                        WHEN 'Installed Programs' THEN row ->> '$.Publisher'
+                        WHEN 'Processes' THEN row ->> '$."Full Path"'
+                        WHEN 'Printers' THEN row ->> '$.Remarks'
+                        WHEN 'Drives' THEN row ->> '$."Drive Information"' END,
+           CASE caption WHEN 'StartUp' THEN row ->> '$.Arguments'
+                        WHEN 'AutoRun' THEN row ->> '$."Key Location"'
+                        WHEN 'Installed Programs' THEN coalesce(row ->> '$.DisplayVersion', row ->> '$.Version')
+                        WHEN 'Processes' THEN row ->> '$.Owner'
+                        WHEN 'Drives' THEN row ->> '$.Serial' END,
+           CASE caption WHEN 'StartUp' THEN row ->> '$.Description'
+                        WHEN 'Installed Programs' THEN row ->> '$.Uninstall'
+                        WHEN 'Processes' THEN row ->> '$.Description'
+                        WHEN 'Drives' THEN row ->> '$."Size (Free Space)"' END,
+           CASE caption WHEN 'Installed Programs' THEN row ->> '$.RegKey'
+                        WHEN 'Drives' THEN CASE WHEN json_type(row, '$.TotalBytes') = 'integer'
+                                                THEN row ->> '$.TotalBytes' END END,
+           CASE WHEN caption = 'Drives' AND json_type(row, '$.FreeBytes') = 'integer' THEN row ->> '$.FreeBytes' END,
+           reason, head, pages_type
+    FROM (SELECT CASE WHEN dp.own THEN '' ELSE dp.caption END AS caption, dp.file_no,
+                 coalesce(dp.page_no, -1) AS page_no, coalesce(r.key, -1) AS row_no, r.value AS row,
+                 dp.reason, dp.head, dp.pages_type
+          FROM (SELECT d.file_no, k.own, p.key AS page_no, p.value AS page, p.value ->> '$.caption' AS caption,
+                       CASE WHEN k.own THEN d.reason END AS reason,
+                       CASE WHEN k.own AND d.reason IS NULL
+                            THEN json_extract(d.doc, '$.program', '$.format', '$.release', '$.computer', '$.domain',
+                                              '$.uuid', '$.machine_guid', '$.written', '$.errors') END AS head,
+                       CASE WHEN k.own AND d.reason IS NULL THEN json_type(d.doc, '$.pages') END AS pages_type
+                FROM files_read AS d
+                     CROSS JOIN (SELECT 1 AS own UNION ALL SELECT 0) AS k
+                     LEFT JOIN json_each(CASE WHEN NOT k.own AND d.reason IS NULL
+                                                   AND json_type(d.doc, '$.pages') = 'array' THEN d.doc END,
+                                         '$.pages') AS p
+                WHERE k.own OR (p.type = 'object'
+                                AND p.value ->> '$.caption' IN ('General', 'StartUp', 'AutoRun', 'Processes',
+                                                               'Installed Programs', 'Drives', 'Printers'))
+                LIMIT -1 OFFSET 0) AS dp
+               LEFT JOIN json_each(CASE WHEN NOT dp.own THEN dp.page END, '$.rows') AS r
+          WHERE dp.own OR r.type = 'object'
+          LIMIT -1 OFFSET 0);
 
 -- What each report says of itself.
 CREATE TEMP TABLE heads AS
-    SELECT i.id, i.file, i.file_time, i.reason,
-           max(CASE WHEN m.key = 'program' THEN m.value END) AS program,
-           max(CASE WHEN m.key = 'format' AND m.type = 'integer' THEN m.value END) AS format,
-           max(CASE WHEN m.key = 'release' AND m.type = 'text' THEN m.value END) AS release,
-           max(CASE WHEN m.key = 'computer' AND m.type = 'text' THEN m.value END) AS computer,
-           max(CASE WHEN m.key = 'domain' AND m.type = 'text' THEN m.value END) AS domain,
-           max(CASE WHEN m.key = 'uuid' AND m.type = 'text' THEN m.value END) AS uuid,
-           max(CASE WHEN m.key = 'machine_guid' AND m.type = 'text' THEN m.value END) AS machine_guid,
-           max(CASE WHEN m.key = 'written' AND m.type = 'text' THEN m.value END) AS written,
-           max(CASE WHEN m.key = 'pages' THEN m.type END) AS pages_type,
-           max(CASE WHEN m.key = 'errors' AND m.type = 'array' THEN m.value END) AS errors
-    FROM incoming AS i LEFT JOIN members AS m ON m.id = i.id
-    GROUP BY i.id;
+    SELECT s.file_no, f.file, f.file_time, s.reason,
+           head ->> '$[0]' AS program,
+           CASE WHEN json_type(head, '$[1]') = 'integer' THEN head ->> '$[1]' END AS format,
+           CASE WHEN json_type(head, '$[2]') = 'text' THEN head ->> '$[2]' END AS release,
+           CASE WHEN json_type(head, '$[3]') = 'text' THEN head ->> '$[3]' END AS computer,
+           CASE WHEN json_type(head, '$[4]') = 'text' THEN head ->> '$[4]' END AS domain,
+           CASE WHEN json_type(head, '$[5]') = 'text' THEN head ->> '$[5]' END AS uuid,
+           CASE WHEN json_type(head, '$[6]') = 'text' THEN head ->> '$[6]' END AS machine_guid,
+           CASE WHEN json_type(head, '$[7]') = 'text' THEN head ->> '$[7]' END AS written,
+           pages_type,
+           CASE WHEN json_type(head, '$[8]') = 'array' THEN head ->> '$[8]' END AS errors
+    FROM staged AS s JOIN found AS f USING (file_no)
+    WHERE s.caption = '' AND s.page_no = -1;
 UPDATE heads SET reason = 'not a report of this program'
 WHERE reason IS NULL
   AND (program IS NOT 'Windows INFO @ Lumora' OR pages_type IS NOT 'array' OR computer IS NULL OR written IS NULL
@@ -236,31 +316,21 @@ INSERT INTO reports (id, machine, computer, written, file, file_time, format, cl
            written > strftime('%Y-%m-%dT%H:%M:%SZ', file_time, '+1 day')
     FROM heads WHERE reason IS NULL ORDER BY file_time, file;
 
--- The new reports, and their pages (objects only: anything else is passed over).
+-- The new reports.
 CREATE TEMP TABLE fresh (
-    report INTEGER PRIMARY KEY, incoming INTEGER, machine TEXT, computer TEXT, written TEXT, release TEXT,
+    report INTEGER PRIMARY KEY, file_no INTEGER, machine TEXT, computer TEXT, written TEXT, release TEXT,
     domain TEXT, uuid TEXT, machine_guid TEXT, errors TEXT, file TEXT, file_time TEXT);
 INSERT INTO fresh
-    SELECT r.id, h.id, r.machine, r.computer, r.written, h.release, h.domain, h.uuid, h.machine_guid, h.errors,
+    SELECT r.id, h.file_no, r.machine, r.computer, r.written, h.release, h.domain, h.uuid, h.machine_guid, h.errors,
            r.file, r.file_time
     FROM heads AS h JOIN reports AS r ON r.file = h.file AND r.file_time = h.file_time
     WHERE h.reason IS NULL;
-CREATE TEMP TABLE pages AS
-    SELECT f.report, p.value ->> '$.caption' AS caption, p.value AS page
-    FROM fresh AS f JOIN incoming AS i ON i.id = f.incoming, json_each(i.doc, '$.pages') AS p
-    WHERE p.type = 'object';
-CREATE INDEX temp.pages_by_report ON pages (report);
--- The documents are read: their room in the temporary store goes to what follows.
-UPDATE incoming SET doc = NULL;
 
+-- The items that `changes` compares.
 INSERT OR IGNORE INTO items (report, page, item)
-    SELECT report, caption, item
-    FROM (SELECT p.report, p.caption,
-                 CASE WHEN p.caption = 'AutoRun' THEN r.value ->> '$."Program Title"'
-                      ELSE r.value ->> '$.Program' END AS item
-          FROM pages AS p, json_each(p.page, '$.rows') AS r
-          WHERE p.caption IN ('Installed Programs', 'AutoRun', 'StartUp') AND r.type = 'object')
-    WHERE typeof(item) = 'text';
+    SELECT f.report, s.caption, s.c1
+    FROM fresh AS f CROSS JOIN staged AS s -- report by report
+    WHERE s.file_no = f.file_no AND s.caption IN ('Installed Programs', 'AutoRun', 'StartUp') AND typeof(s.c1) = 'text';
 
 -- Each machine's latest report, where it is a new one.
 CREATE TEMP TABLE latest AS
@@ -268,7 +338,9 @@ CREATE TEMP TABLE latest AS
     WHERE f.report IN (SELECT id FROM (SELECT id, row_number() OVER (PARTITION BY machine
                                                                     ORDER BY file_time DESC, written DESC, file DESC) AS n
                                        FROM reports WHERE machine IN (SELECT machine FROM fresh))
-                       WHERE n = 1);
+                       WHERE n = 1)
+    -- Machine by machine, so that each table's index on its machine is written in order.
+    ORDER BY f.machine;
 CREATE INDEX temp.latest_by_machine ON latest (machine);
 
 DELETE FROM general   WHERE machine IN (SELECT machine FROM latest);
@@ -285,67 +357,58 @@ INSERT OR REPLACE INTO machines (machine, computer, written, release, file, file
     FROM latest;
 
 -- Every row of every page of the latest reports, with the page it is on.
-CREATE TEMP TABLE latest_rows AS
-    SELECT l.machine, l.computer, l.written, p.caption AS page, r.value AS row
-    FROM latest AS l JOIN pages AS p ON p.report = l.report, json_each(p.page, '$.rows') AS r
-    WHERE r.type = 'object';
+CREATE TEMP VIEW latest_rows AS
+    SELECT l.machine, l.computer, l.written, s.caption AS page, s.c1, s.c2, s.c3, s.c4, s.c5, s.c6
+    FROM latest AS l CROSS JOIN staged AS s -- in the order of `latest`
+    WHERE s.file_no = l.file_no AND s.page_no >= 0;
 
 INSERT INTO general
-    SELECT machine, computer, written, row ->> '$.Description', row ->> '$.Information'
-    FROM latest_rows WHERE page = 'General';
+    SELECT machine, computer, written, c1, c2 FROM latest_rows WHERE page = 'General';
+-- A version's first four numbers: "10.2.19041.1" gives 10, 2, 19041, 1 (a
+-- missing one 0). Written out in full: a query of its own for each step would
+-- copy every row once more.
 INSERT INTO programs
-    WITH read AS MATERIALIZED (
-             SELECT machine, computer, written, row ->> '$.Program' AS program, row ->> '$.Publisher' AS publisher,
-                    coalesce(row ->> '$.DisplayVersion', row ->> '$.Version') AS version,
-                    row ->> '$.Uninstall' AS uninstall, row ->> '$.RegKey' AS regkey
-             FROM latest_rows WHERE page = 'Installed Programs'),
-         split1 AS MATERIALIZED (
-             SELECT *, CASE WHEN instr(version, '.') > 0 THEN substr(version, instr(version, '.') + 1) END AS after1
-             FROM read),
-         split2 AS MATERIALIZED (
-             SELECT *, CASE WHEN instr(after1, '.') > 0 THEN substr(after1, instr(after1, '.') + 1) END AS after2
-             FROM split1)
-    SELECT machine, computer, written, program, publisher, version, uninstall, regkey,
-           CASE WHEN version <> '' THEN CAST(version AS INTEGER) END,
-           CASE WHEN version <> '' THEN CAST(coalesce(after1, '0') AS INTEGER) END,
-           CASE WHEN version <> '' THEN CAST(coalesce(after2, '0') AS INTEGER) END,
-           CASE WHEN version <> '' THEN CAST(coalesce(CASE WHEN instr(after2, '.') > 0
-                                                           THEN substr(after2, instr(after2, '.') + 1) END, '0')
-                                             AS INTEGER) END
-    FROM split2;
+    SELECT machine, computer, written, c1, c2, c3, c4, c5,
+           CASE WHEN c3 <> '' THEN CAST(c3 AS INTEGER) END,
+           CASE WHEN c3 <> '' THEN
+               CASE WHEN instr(c3, '.') > 0
+                    THEN CAST(substr(c3, instr(c3, '.') + 1) AS INTEGER) ELSE 0 END END,
+           CASE WHEN c3 <> '' THEN
+               CASE WHEN instr(c3, '.') > 0 AND instr(substr(c3, instr(c3, '.') + 1), '.') > 0
+                    THEN CAST(substr(substr(c3, instr(c3, '.') + 1),
+                                     instr(substr(c3, instr(c3, '.') + 1), '.') + 1) AS INTEGER) ELSE 0 END END,
+           CASE WHEN c3 <> '' THEN
+               CASE WHEN instr(c3, '.') > 0 AND instr(substr(c3, instr(c3, '.') + 1), '.') > 0
+                         AND instr(substr(substr(c3, instr(c3, '.') + 1),
+                                          instr(substr(c3, instr(c3, '.') + 1), '.') + 1), '.') > 0
+                    THEN CAST(substr(substr(substr(c3, instr(c3, '.') + 1),
+                                            instr(substr(c3, instr(c3, '.') + 1), '.') + 1),
+                                     instr(substr(substr(c3, instr(c3, '.') + 1),
+                                                  instr(substr(c3, instr(c3, '.') + 1), '.') + 1), '.') + 1)
+                              AS INTEGER) ELSE 0 END END
+    FROM latest_rows WHERE page = 'Installed Programs';
 INSERT INTO processes
-    SELECT machine, computer, written, row ->> '$.Program', row ->> '$."Full Path"', row ->> '$.Owner',
-           row ->> '$.Description'
-    FROM latest_rows WHERE page = 'Processes';
+    SELECT machine, computer, written, c1, c2, c3, c4 FROM latest_rows WHERE page = 'Processes';
 INSERT INTO startup
-    SELECT machine, computer, written, row ->> '$.Program', row ->> '$.Target', row ->> '$.Arguments',
-           row ->> '$.Description'
-    FROM latest_rows WHERE page = 'StartUp';
+    SELECT machine, computer, written, c1, c2, c3, c4 FROM latest_rows WHERE page = 'StartUp';
 INSERT INTO autorun
-    SELECT machine, computer, written, row ->> '$."Program Title"', row ->> '$.Command', row ->> '$."Key Location"'
-    FROM latest_rows WHERE page = 'AutoRun';
+    SELECT machine, computer, written, c1, c2, c3 FROM latest_rows WHERE page = 'AutoRun';
 INSERT INTO printers
-    SELECT machine, computer, written, row ->> '$."Printer Description"', row ->> '$.Remarks'
-    FROM latest_rows WHERE page = 'Printers';
+    SELECT machine, computer, written, c1, c2 FROM latest_rows WHERE page = 'Printers';
 INSERT INTO drives
-    SELECT machine, computer, written, row ->> '$.Drive', row ->> '$."Drive Information"', row ->> '$.Serial', size_free,
-           CASE WHEN instr(size_free, ' GB') > 0
-                THEN CAST(replace(substr(size_free, 1, instr(size_free, ' GB') - 1), ',', '') AS INTEGER) END,
-           CASE WHEN instr(size_free, '% Free)') > instr(size_free, '(')
-                THEN CAST(trim(substr(size_free, instr(size_free, '(') + 1,
-                                      instr(size_free, '% Free)') - instr(size_free, '(') - 1)) AS INTEGER) END,
-           CASE WHEN json_type(row, '$.TotalBytes') = 'integer' THEN row ->> '$.TotalBytes' END,
-           CASE WHEN json_type(row, '$.FreeBytes') = 'integer' THEN row ->> '$.FreeBytes' END
-    FROM (SELECT machine, computer, written, row, row ->> '$."Size (Free Space)"' AS size_free
-          FROM latest_rows WHERE page = 'Drives');
+    SELECT machine, computer, written, c1, c2, c3, c4,
+           CASE WHEN instr(c4, ' GB') > 0 THEN CAST(replace(substr(c4, 1, instr(c4, ' GB') - 1), ',', '') AS INTEGER) END,
+           CASE WHEN instr(c4, '% Free)') > instr(c4, '(')
+                THEN CAST(trim(substr(c4, instr(c4, '(') + 1, instr(c4, '% Free)') - instr(c4, '(') - 1)) AS INTEGER) END,
+           c5, c6
+    FROM latest_rows WHERE page = 'Drives';
 
-DROP TABLE latest_rows;
-DROP TABLE pages;
-DROP TABLE members;
+-- `staged` is left to go with the connection: dropping it would read it all again.
+DROP VIEW latest_rows;
 DROP TABLE latest;
 DROP TABLE fresh;
 DROP TABLE heads;
-DROP TABLE incoming;
+DROP VIEW files_read;
 DROP TABLE found;
 
 COMMIT;

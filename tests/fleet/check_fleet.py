@@ -152,13 +152,17 @@ def main():
     place_format1(report("fleet-alpha", "alpha"), os.path.join(share, "day2", "oldbox.json"), "oldbox",
                   day2 + 80 + 25 * 3600, day2 + 80)
     # Beside them: a report cut short, a JSON file of another program that names a
-    # machine, one in the ANSI code page, and a UTF-16 file that is not JSON.
+    # machine, one in the ANSI code page, one with a stray byte, and a UTF-16 file
+    # that is not JSON.
     alpha = open(report("fleet-alpha", "alpha"), encoding="utf-8").read()
     bad = {
         "cut.json": (alpha[: len(alpha) // 2].encode("utf-8"), "not JSON"),
         "other.json": (b'{"computer": "FLEET-ALPHA", "written": "2099-01-01T00:00:00Z", "pages": []}',
                        "not a report of this program"),
         "ansi.json": (alpha.replace("FLEET-ALPHA", "CAF\u00c9").encode("cp1252", "replace"), "not UTF-8 text"),
+        # Good UTF-8 (alpha's AutoRun entry) but for one byte that continues nothing.
+        "stray.json": (alpha.replace("FLEET-ALPHA", "FLEET-\x00").encode("utf-8").replace(b"\x00", b"\xa9"),
+                       "not UTF-8 text"),
         "notes.json": ("\ufeffnotes, not JSON".encode("utf-16-le"), "not JSON"),
     }
     for name, (data, _) in bad.items():
